@@ -1,0 +1,13 @@
+# add_qt_test(NAME SOURCES src... [LIBRARIES lib...] [LABELS label...] [WIDGETS])
+# One Qt Test class per executable. WIDGETS tests run on the offscreen platform.
+function(add_qt_test name)
+    cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBRARIES} palmora_warnings)
+    add_test(NAME ${name} COMMAND ${name})
+    if(NOT ARG_LABELS)
+        set(ARG_LABELS unit)
+    endif()
+    set(env "QT_QPA_PLATFORM=offscreen;NO_AT_BRIDGE=1;GSETTINGS_BACKEND=memory")
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${env}" TIMEOUT 120)
+endfunction()

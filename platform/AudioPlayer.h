@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <memory>
+#include <optional>
+
+// One stream to play. Made for an address and never changed; a player plays at most one at a time.
+class PlayerItem
+{
+  public:
+    explicit PlayerItem(QUrl url)
+        : m_url(std::move(url))
+    {
+    }
+    const QUrl& url() const { return m_url; }
+
+  private:
+    const QUrl m_url;
+};
+
+// Why playback stopped on its own. A recoverable failure may go away if the stream is started
+// afresh (a dropped connection, a stall); a fatal one will not (a missing stream, a format
+// nothing can decode, a certificate refused).
+struct PlaybackFailure
+{
+    QString description;
+    bool recoverable = true;
+};
+
+// Plays one item at a time on the system's default audio output. Only the address-to-sound work is
+// the player's; when to pause, resume or reconnect is its owner's.
+class AudioPlayer : public QObject
+{
+    Q_OBJECT
+
+  public:
+    using QObject::QObject;
+
+    // Drops the current item, if any, and takes this one (nothing plays until play()).
+    virtual void replaceCurrentItem(std::shared_ptr<PlayerItem> item) = 0;
+    virtual void play() = 0;
+    // Stops the sound; the current item stays.
+    virtual void pause() = 0;
+    // The error that has made the player fail, known at once after play(), or nothing.
+    virtual std::optional<QString> error() const = 0;
+
+  signals:
+    // The current item has given sound and keeps giving it.
+    void audioStarted();
+    // The current item stopped giving sound on its own: it ended, failed or stalled.
+    void playbackFailed(const PlaybackFailure& failure);
+};

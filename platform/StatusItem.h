@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QRect>
+
+// The application's item in the desktop's tray. Its button is absent when the desktop has no tray.
+class StatusItem : public QObject
+{
+    Q_OBJECT
+
+  public:
+    using QObject::QObject;
+
+    virtual bool hasButton() const = 0;
+    virtual void setImage(const QIcon& icon) = 0;
+    // The button's rectangle in screen coordinates; empty when the tray does not tell.
+    virtual QRect buttonGeometry() const = 0;
+
+  signals:
+    // The user clicked the button (the primary click).
+    void clicked();
+};

@@ -1,0 +1,41 @@
+#include "station/Track.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString kSeparator = QStringLiteral(" - ");
+
+} // namespace
+
+Track::Track(std::optional<QString> title, std::optional<QString> artist)
+    : m_title(std::move(title))
+    , m_artist(std::move(artist))
+{
+}
+
+std::shared_ptr<const Track> Track::fromJSON(const QJsonObject& document)
+{
+    const QJsonValue current = document.value(QLatin1String("current_track"));
+    if (!current.isObject())
+        return nullptr;
+    const QJsonValue statusTitle = current.toObject().value(QLatin1String("title"));
+    if (!statusTitle.isString())
+        return nullptr;
+
+    // QString::split scans left to right and resumes after each match, keeping empty pieces:
+    // exactly the non-overlapping split the status title needs.
+    const QStringList pieces = statusTitle.toString().split(kSeparator, Qt::KeepEmptyParts);
+    return std::make_shared<const Track>(pieces.last(), pieces.first());
+}
+
+void Track::fromResponse(const HttpResult& result,
+                         const std::function<void(std::shared_ptr<const Track>)>& completion)
+{
+    const auto* body = std::get_if<QJsonValue>(&result);
+    if (!body || !body->isObject()) {
+        completion(nullptr);
+        return;
+    }
+    completion(fromJSON(body->toObject()));
+}

@@ -1,0 +1,108 @@
+#include "config/CommandLine.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+class CommandLineTest : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void compiledInAddressesHaveTheirForms();
+    void acceptsOverrides();
+    void refusesBadValues_data();
+    void refusesBadValues();
+    void helpAndVersionExit();
+};
+
+namespace {
+
+CommandLineOutcome parse(QStringList arguments)
+{
+    arguments.prepend(QStringLiteral("palmora"));
+    return parseCommandLine(arguments, Config::compiledIn());
+}
+
+} // namespace
+
+void CommandLineTest::compiledInAddressesHaveTheirForms()
+{
+    const Config config = Config::compiledIn();
+    QVERIFY(
+        QRegularExpression(QStringLiteral("^[a-z0-9]{10}$")).match(config.stationId).hasMatch());
+    const QString station = config.streamURL.host();
+
+    QCOMPARE(config.streamURL.scheme(), QStringLiteral("https"));
+    QCOMPARE(config.streamURL.path(), QStringLiteral("/%1/listen").arg(config.stationId));
+    QCOMPARE(config.statusURL,
+             QUrl(QStringLiteral("https://%1/stations/%2/status").arg(station, config.stationId)));
+    for (const QUrl& plain : {QUrl(config.siteURL), config.storeURL}) {
+        QCOMPARE(plain.scheme(), QStringLiteral("http"));
+        QVERIFY(!plain.host().isEmpty());
+        QVERIFY(plain.path().isEmpty());
+    }
+    QVERIFY(!config.siteURL.endsWith(QLatin1Char('/')));
+    QVERIFY(!config.shareHost.isEmpty() && !config.shareHost.contains(QLatin1Char('/')));
+    QVERIFY(isHttpURL(config.updateFeedURL.toString()));
+}
+
+void CommandLineTest::acceptsOverrides()
+{
+    const auto outcome =
+        parse({"--stream-url", "http://127.0.0.1:8411/palmorafm1/listen",
+               "--status-url=http://127.0.0.1:8411/stations/palmorafm1/status", "--store-url",
+               "https://shop.example.test", "--site-url", "http://127.0.0.1:9", "--update-feed-url",
+               "http://localhost:1/feed.xml"});
+    QCOMPARE(outcome.action, CommandLineOutcome::Action::Run);
+    QCOMPARE(outcome.config.streamURL, QUrl("http://127.0.0.1:8411/palmorafm1/listen"));
+    QCOMPARE(outcome.config.statusURL, QUrl("http://127.0.0.1:8411/stations/palmorafm1/status"));
+    QCOMPARE(outcome.config.storeURL, QUrl("https://shop.example.test"));
+    QCOMPARE(outcome.config.siteURL, QStringLiteral("http://127.0.0.1:9"));
+    QCOMPARE(outcome.config.updateFeedURL, QUrl("http://localhost:1/feed.xml"));
+    QCOMPARE(outcome.config.stationId, Config::compiledIn().stationId);
+
+    const auto none = parse({});
+    QCOMPARE(none.action, CommandLineOutcome::Action::Run);
+    QCOMPARE(none.config.streamURL, Config::compiledIn().streamURL);
+}
+
+void CommandLineTest::refusesBadValues_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("relative") << QStringList{"--stream-url", "palmorafm1/listen"};
+    QTest::newRow("file scheme") << QStringList{"--status-url", "file:///etc/passwd"};
+    QTest::newRow("ftp scheme") << QStringList{"--store-url", "ftp://example.test/"};
+    QTest::newRow("no host") << QStringList{"--site-url", "http://"};
+    QTest::newRow("empty") << QStringList{"--update-feed-url", ""};
+    QTest::newRow("spaces") << QStringList{"--stream-url", "http://exa mple.test/x"};
+    QTest::newRow("missing value") << QStringList{"--stream-url"};
+    QTest::newRow("unknown option") << QStringList{"--volume", "3"};
+    QTest::newRow("stray argument") << QStringList{"http://127.0.0.1/"};
+}
+
+void CommandLineTest::refusesBadValues()
+{
+    QFETCH(QStringList, arguments);
+
+    const auto outcome = parse(arguments);
+    QCOMPARE(outcome.action, CommandLineOutcome::Action::Exit);
+    QCOMPARE(outcome.exitCode, 2);
+    QVERIFY(!outcome.error.isEmpty());
+    QVERIFY(!outcome.error.contains(QLatin1Char('\n')));
+}
+
+void CommandLineTest::helpAndVersionExit()
+{
+    const auto help = parse({"--help"});
+    QCOMPARE(help.action, CommandLineOutcome::Action::Exit);
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY(help.output.contains(QStringLiteral("--stream-url")));
+
+    const auto version = parse({"--version"});
+    QCOMPARE(version.exitCode, 0);
+    QVERIFY(version.output.contains(Config::compiledIn().version));
+}
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "CommandLineTest.moc"

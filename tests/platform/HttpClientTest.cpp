@@ -1,0 +1,132 @@
+#include "LocalHttpServer.h"
+#include "platform/qt/QtHttpClient.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace std::chrono_literals;
+
+class HttpClientTest : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void answers_data();
+    void answers();
+    void connectionRefusedFails();
+    void decodesAnyJsonValue_data();
+    void decodesAnyJsonValue();
+
+  private:
+    // Runs one GET, waits for its completion and a little longer, and checks it ran exactly once.
+    HttpResult get(QtHttpClient& client, const QUrl& url);
+};
+
+namespace {
+
+constexpr QtHttpClient::Limits kTestLimits{300ms, 4096};
+
+} // namespace
+
+HttpResult HttpClientTest::get(QtHttpClient& client, const QUrl& url)
+{
+    int calls = 0;
+    HttpResult result = HttpFailure{QStringLiteral("no answer")};
+    client.getJSON(url, [&](const HttpResult& r) {
+        ++calls;
+        result = r;
+    });
+    if (!QTest::qWaitFor([&] { return calls > 0; }, 5000))
+        qFatal("the completion never ran");
+    QTest::qWait(400); // a second completion would come from a late signal or the deadline
+    if (calls != 1)
+        qFatal("the completion ran %d times", calls);
+    return result;
+}
+
+void HttpClientTest::answers_data()
+{
+    using Response = LocalHttpServer::Response;
+    QTest::addColumn<Response>("response");
+    QTest::addColumn<bool>("succeeds");
+    QTest::addColumn<QJsonValue>("expected");
+
+    QTest::newRow("object") << Response{200, R"({"a":1})", {}, false} << true
+                            << QJsonValue(QJsonObject{{"a", 1}});
+    QTest::newRow("array") << Response{200, "[1,2]", {}, false} << true
+                           << QJsonValue(QJsonArray{1, 2});
+    QTest::newRow("not JSON") << Response{200, "<html>hello</html>", {}, false} << false
+                              << QJsonValue();
+    QTest::newRow("empty body") << Response{200, "", {}, false} << false << QJsonValue();
+    QTest::newRow("status 500 with JSON")
+        << Response{500, R"({"e":"x"})", {}, false} << true << QJsonValue(QJsonObject{{"e", "x"}});
+    QTest::newRow("status 404 with HTML")
+        << Response{404, "<p>nope</p>", {}, false} << false << QJsonValue();
+    QTest::newRow("hangs") << Response{200, "", {}, true} << false << QJsonValue();
+    QTest::newRow("oversized") << Response{200, '"' + QByteArray(8000, 'x') + '"', {}, false}
+                               << false << QJsonValue();
+    QTest::newRow("redirect") << Response{302, "", {{"Location", "/target"}}, false} << true
+                              << QJsonValue(QJsonObject{{"moved", true}});
+}
+
+void HttpClientTest::answers()
+{
+    QFETCH(LocalHttpServer::Response, response);
+    QFETCH(bool, succeeds);
+    QFETCH(QJsonValue, expected);
+
+    LocalHttpServer server;
+    server.route(QStringLiteral("/status"), response);
+    server.route(QStringLiteral("/target"), {200, R"({"moved":true})", {}, false});
+    QtHttpClient client(QStringLiteral("Palmora/test"), kTestLimits);
+
+    const HttpResult result = get(client, server.url(QStringLiteral("/status")));
+    QCOMPARE(std::holds_alternative<QJsonValue>(result), succeeds);
+    if (succeeds)
+        QCOMPARE(std::get<QJsonValue>(result), expected);
+
+    const QByteArray head = server.requestHeads().value(0);
+    QVERIFY(head.startsWith("GET /status "));
+    QVERIFY(head.contains("User-Agent: Palmora/test\r\n"));
+    QVERIFY(!head.contains("Cookie"));
+}
+
+void HttpClientTest::connectionRefusedFails()
+{
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+
+    QtHttpClient client(QStringLiteral("Palmora/test"), kTestLimits);
+    const HttpResult result = get(client, QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
+    QVERIFY(std::holds_alternative<HttpFailure>(result));
+}
+
+void HttpClientTest::decodesAnyJsonValue_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("decodes");
+
+    QTest::newRow("string") << QByteArray(R"("x")") << true;
+    QTest::newRow("number") << QByteArray(" 12.5 ") << true;
+    QTest::newRow("false") << QByteArray("false") << true;
+    QTest::newRow("null") << QByteArray("null") << true;
+    QTest::newRow("two values") << QByteArray("1,2") << false;
+    QTest::newRow("closing bracket smuggled") << QByteArray("1],[2") << false;
+    QTest::newRow("trailing bracket") << QByteArray("1]") << false;
+    QTest::newRow("nothing") << QByteArray("  ") << false;
+}
+
+void HttpClientTest::decodesAnyJsonValue()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, decodes);
+    QCOMPARE(decodeJSON(body).has_value(), decodes);
+}
+
+QTEST_GUILESS_MAIN(HttpClientTest)
+#include "HttpClientTest.moc"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/AudioPlayer.h"
+
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+// Records what the player is asked to do; the test emits its signals.
+class FakeAudioPlayer : public AudioPlayer
+{
+  public:
+    using AudioPlayer::AudioPlayer;
+
+    void replaceCurrentItem(std::shared_ptr<PlayerItem> item) override
+    {
+        current = std::move(item);
+        calls << QStringLiteral("replace %1").arg(current ? current->url().toString() : QString());
+    }
+    void play() override { calls << QStringLiteral("play"); }
+    void pause() override { calls << QStringLiteral("pause"); }
+    std::optional<QString> error() const override { return nextError; }
+
+    void startAudio() { emit audioStarted(); }
+    void fail(const QString& description, bool recoverable = true)
+    {
+        emit playbackFailed(PlaybackFailure{description, recoverable});
+    }
+
+    QStringList calls;
+    std::shared_ptr<PlayerItem> current;
+    std::optional<QString> nextError;
+};

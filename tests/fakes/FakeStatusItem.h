@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/StatusItem.h"
+
+#include <QIcon>
+#include <QRect>
+
+// A tray item whose button the test makes present or absent; click() is the user's click.
+class FakeStatusItem : public StatusItem
+{
+  public:
+    using StatusItem::StatusItem;
+
+    bool hasButton() const override { return button; }
+    void setImage(const QIcon& icon) override
+    {
+        image = icon;
+        ++imageSets;
+    }
+    QRect buttonGeometry() const override { return geometry; }
+
+    void click() { emit clicked(); }
+
+    bool button = true;
+    QRect geometry{100, 0, 24, 24};
+    QIcon image;
+    int imageSets = 0;
+};

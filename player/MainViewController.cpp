@@ -61,6 +61,9 @@ void MainViewController::setOutlets(const Outlets& outlets)
     m_palmoraLogo = outlets.palmoraLogo;
     m_settingsBtn = outlets.settingsBtn;
     m_loadingLabel = outlets.loadingLabel;
+    // The station's texts are shown as sent, never read as markup.
+    for (QLabel* label : {outlets.trackLabel, outlets.artistLabel})
+        label->setTextFormat(Qt::PlainText);
 }
 
 void MainViewController::viewDidLoad()

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/MediaKeyTap.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+class QDBusServiceWatcher;
+class X11MediaKeyGrab;
+
+inline constexpr char kMprisServiceName[] = "org.mpris.MediaPlayer2.palmora";
+inline constexpr char kMprisObjectPath[] = "/org/mpris/MediaPlayer2";
+
+// The player as an MPRIS2 service on a bus: what the desktop shows (status, track) follows the
+// setters, and the transport calls that change the playing state reach the delegate as a
+// play/pause key-down and key-up. With a key grab, presses of the play/pause key reach it too.
+class MprisMediaKeyTap : public QObject, public MediaKeyTap
+{
+    Q_OBJECT
+
+  public:
+    // grab may be null; the tap takes it over.
+    MprisMediaKeyTap(MediaKeyDelegate* delegate,
+                     const QDBusConnection& bus,
+                     X11MediaKeyGrab* grab = nullptr,
+                     QObject* parent = nullptr);
+    ~MprisMediaKeyTap() override;
+
+    void startWatchingMediaKeys() override;
+    void stopWatchingMediaKeys() override;
+    void setPlaying(bool playing) override;
+    void setNowPlaying(const QString& title, const QString& artist) override;
+
+    // What the Player adaptor reads and calls.
+    bool isPlaying() const { return m_playing; }
+    QString playbackStatus() const;
+    QVariantMap metadata() const;
+    void playPause();
+    void play();
+    void pause();
+
+  private:
+    void deliverPlayPause();
+    void propertiesChanged(const QVariantMap& changed);
+    void updateGrab();
+    void checkRoutersThenGrab();
+
+    MediaKeyDelegate* m_delegate;
+    QDBusConnection m_bus;
+    X11MediaKeyGrab* m_grab;
+    QDBusServiceWatcher* m_routerWatcher = nullptr;
+    bool m_watching = false;
+    bool m_playing = true;
+    QString m_title;
+    QString m_artist;
+    int m_trackNumber = 0;
+};

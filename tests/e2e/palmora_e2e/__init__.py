@@ -1,0 +1,11 @@
+"""End-to-end harness: a headless desktop and the probes that observe Palmora from outside.
+
+Modules:
+    desktop   HeadlessDesktop (Xvfb, private session bus, tray host, notification daemon,
+              sound server with a null sink) and the CTest fixture command line
+    x11       window queries, clicks, keys and screenshots on the desktop's display
+    audio     recording the null sink's monitor and analysing what was played
+    dbus      calls on the private bus, a StatusNotifierItem watcher and a notification recorder
+    proc      running the app binary, and a scriptable HTTP server on 127.0.0.1
+    scenario  unittest entry point that prints a closing summary line
+"""

@@ -1,0 +1,293 @@
+"""The private session bus from a scenario: calls and properties (BusClient), a signal log
+(BusMonitor), and stand-in services run as child processes: a StatusNotifierItem watcher and a
+notification recorder.
+"""
+
+import json
+import os
+import subprocess
+import sys
+from pathlib import Path
+
+import dbus
+
+from . import pids
+from .util import artifact_path, wait_until
+
+WATCHER_NAME = "org.kde.StatusNotifierWatcher"
+WATCHER_PATH = "/StatusNotifierWatcher"
+NOTIFICATIONS_NAME = "org.freedesktop.Notifications"
+NOTIFICATIONS_PATH = "/org/freedesktop/Notifications"
+PROPERTIES = "org.freedesktop.DBus.Properties"
+
+
+def to_python(value):
+    """Plain Python values (bool, int, float, str, bytes, list, tuple, dict) from dbus types."""
+    if isinstance(value, dbus.Boolean):
+        return bool(value)
+    if isinstance(value, (dbus.ByteArray, bytes)):
+        return bytes(value)
+    if isinstance(value, dbus.Array) and value.signature == "y":
+        return bytes(int(b) for b in value)
+    if isinstance(value, (dbus.String, dbus.ObjectPath, dbus.Signature)):
+        return str(value)
+    if isinstance(value, int):
+        return int(value)
+    if isinstance(value, float):
+        return float(value)
+    if isinstance(value, dict):
+        return {to_python(k): to_python(v) for k, v in value.items()}
+    if isinstance(value, dbus.Struct):
+        return tuple(to_python(v) for v in value)
+    if isinstance(value, (list, tuple)):
+        return [to_python(v) for v in value]
+    return value
+
+
+class BusClient:
+    """Synchronous calls on one bus, with results as plain Python values.
+
+        bus = BusClient(desktop.bus_address)
+        bus.get_property("org.mpris.MediaPlayer2.palmora", "/org/mpris/MediaPlayer2",
+                         "org.mpris.MediaPlayer2.Player", "PlaybackStatus")
+    """
+
+    def __init__(self, address):
+        self.address = address
+        self._connection = dbus.bus.BusConnection(address)
+
+    @property
+    def unique_name(self):
+        """This connection's own name on the bus, e.g. ":1.12"."""
+        return str(self._connection.get_unique_name())
+
+    def close(self):
+        self._connection.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def call(self, service, path, interface, method, *args, signature=None, timeout=10.0):
+        """Calls a method; returns its reply (None, one value, or a tuple of values).
+
+        `signature` is the D-Bus signature of args (e.g. "ii"); without it the types are
+        guessed from the Python values. D-Bus errors raise dbus.exceptions.DBusException.
+        """
+        reply = self._connection.call_blocking(service, path, interface, method, signature, args,
+                                               timeout=timeout)
+        return to_python(reply)
+
+    def get_property(self, service, path, interface, name):
+        return self.call(service, path, PROPERTIES, "Get", interface, name, signature="ss")
+
+    def get_all(self, service, path, interface):
+        return self.call(service, path, PROPERTIES, "GetAll", interface, signature="s")
+
+    def set_property(self, service, path, interface, name, value):
+        self.call(service, path, PROPERTIES, "Set", interface, name, value)
+
+    def introspect(self, service, path):
+        """The introspection XML of an object."""
+        return self.call(service, path, "org.freedesktop.DBus.Introspectable", "Introspect")
+
+    def names(self):
+        """Every name on the bus, unique ones included."""
+        return self.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                         "ListNames")
+
+    def has_owner(self, name):
+        return self.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                         "NameHasOwner", name, signature="s")
+
+    def owner_pid(self, name):
+        """The pid of the process that owns `name`."""
+        return self.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                         "GetConnectionUnixProcessID", name, signature="s")
+
+    def wait_for_name(self, name, timeout=10.0):
+        wait_until(lambda: self.has_owner(name), timeout=timeout, what=f"{name} on the bus")
+
+    def wait_for_name_gone(self, name, timeout=10.0):
+        wait_until(lambda: not self.has_owner(name), timeout=timeout,
+                   what=f"{name} to leave the bus")
+
+    def wait_for_names(self, prefix, timeout=10.0):
+        """Waits until some name starting with `prefix` is owned; returns all such names."""
+        return wait_until(lambda: [n for n in self.names() if n.startswith(prefix)],
+                          timeout=timeout, what=f"a name starting with {prefix}")
+
+
+def _package_env(env):
+    env = dict(env)
+    package_root = str(Path(__file__).resolve().parent.parent)
+    env["PYTHONPATH"] = os.pathsep.join(p for p in (package_root, env.get("PYTHONPATH")) if p)
+    return env
+
+
+class ChildService:
+    """A helper process on the bus that logs events as JSON lines into an artifact file.
+
+    Subclasses give `module` (run with python3 -m), `bus_name` and extra arguments.
+    """
+
+    module = None
+    bus_name = None
+
+    def __init__(self, env, name, args=()):
+        self.env = env
+        self.log_path = artifact_path(f"{name}.jsonl")
+        self.stderr_path = artifact_path(f"{name}.log")
+        self.args = list(args)
+        self.pid = None
+        self._started = None
+        self._popen = None
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+    def start(self, timeout=10.0):
+        """Starts the process; returns once it owns its name on the bus."""
+        self.log_path.write_text("")
+        with open(self.stderr_path, "wb") as err:
+            self._popen = subprocess.Popen(
+                [sys.executable, "-m", self.module, "--log", str(self.log_path), *self.args],
+                stdin=subprocess.DEVNULL, stdout=err, stderr=err, env=_package_env(self.env),
+                start_new_session=True)
+        self.pid = self._popen.pid
+        self._started = pids.start_time(self.pid)
+        with BusClient(self.env["DBUS_SESSION_BUS_ADDRESS"]) as bus:
+            def ready():
+                if self._popen.poll() is not None:
+                    raise RuntimeError(f"{self.module} exited: {self.stderr_path.read_text()}")
+                return bus.has_owner(self.bus_name)
+            try:
+                wait_until(ready, timeout=timeout, what=f"{self.bus_name} from {self.module}")
+            except BaseException:
+                self.stop()
+                raise
+        return self
+
+    def stop(self):
+        if self.pid is not None:
+            pids.terminate(self.pid, self._started, child=self._popen)
+            self.pid = None
+
+    def running(self):
+        return self.pid is not None and pids.is_alive(self.pid, self._started)
+
+    def events(self, kind=None):
+        """Logged events (dicts with an "event" key), optionally only those of `kind`."""
+        events = []
+        for line in self.log_path.read_text().splitlines():
+            if line.strip():
+                event = json.loads(line)
+                if kind is None or event.get("event") == kind:
+                    events.append(event)
+        return events
+
+    def wait_for_events(self, kind, count=1, timeout=10.0):
+        """Waits until at least `count` events of `kind` are logged; returns them all."""
+        return wait_until(lambda: (lambda found: found if len(found) >= count else None)(
+            self.events(kind)), timeout=timeout, what=f"{count} '{kind}' event(s) from "
+                                                         f"{self.module}")
+
+
+class StatusNotifierWatcher(ChildService):
+    """Owns org.kde.StatusNotifierWatcher and reports a registered host, so Qt puts its tray
+    icon on the bus as a StatusNotifierItem. Start it before the app.
+
+    Events: {"event": "item-registered", "item": "<service>/<path>", "sender": ":1.7"},
+    "item-unregistered", "host-registered".
+    """
+
+    module = "palmora_e2e.sni_watcher"
+    bus_name = WATCHER_NAME
+
+    def __init__(self, env, name="sni-watcher"):
+        super().__init__(env, name)
+
+    def items(self):
+        """RegisteredStatusNotifierItems, e.g. [":1.7/StatusNotifierItem"]."""
+        with BusClient(self.env["DBUS_SESSION_BUS_ADDRESS"]) as bus:
+            return bus.get_property(WATCHER_NAME, WATCHER_PATH, WATCHER_NAME,
+                                    "RegisteredStatusNotifierItems")
+
+    def wait_for_item(self, timeout=10.0):
+        """The first registered item, split into (bus name, object path)."""
+        item = wait_until(self.items, timeout=timeout, what="a registered StatusNotifierItem")[0]
+        slash = item.index("/")
+        return item[:slash], item[slash:]
+
+
+class NotificationRecorder(ChildService):
+    """Owns org.freedesktop.Notifications and records every call.
+
+    Events: {"event": "notify", "id", "app_name", "replaces_id", "app_icon", "summary", "body",
+    "actions", "hints", "expire_timeout", "sender"} and {"event": "close", "id"}.
+    Ids count up from 1; a non-zero replaces_id is returned as the id.
+    """
+
+    module = "palmora_e2e.notify_recorder"
+    bus_name = NOTIFICATIONS_NAME
+
+    def __init__(self, env, name="notifications", capabilities=("body", "body-markup")):
+        super().__init__(env, name, ["--capabilities", ",".join(capabilities)])
+
+    def notifications(self):
+        return self.events("notify")
+
+    def wait_for_notifications(self, count=1, timeout=10.0):
+        return self.wait_for_events("notify", count, timeout)
+
+
+class BusMonitor:
+    """dbus-monitor on the private bus, writing to artifact `<name>.txt`; for signals a scenario
+    wants to see, e.g. rules=["type='signal',interface='org.freedesktop.DBus.Properties'"]."""
+
+    def __init__(self, env, rules=(), name="bus-monitor"):
+        self.env = env
+        self.rules = list(rules)
+        self.path = artifact_path(f"{name}.txt")
+        self.pid = None
+        self._started = None
+        self._popen = None
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+    def start(self):
+        with open(self.path, "wb") as out:
+            self._popen = subprocess.Popen(
+                ["dbus-monitor", "--address", self.env["DBUS_SESSION_BUS_ADDRESS"], *self.rules],
+                stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, env=self.env,
+                start_new_session=True)
+        self.pid = self._popen.pid
+        self._started = pids.start_time(self.pid)
+        # dbus-monitor first gets its own NameAcquired signal; seeing it means it listens.
+        wait_until(lambda: "NameAcquired" in self.text() or self._popen.poll() is not None,
+                   timeout=5, what="dbus-monitor to listen")
+        return self
+
+    def stop(self):
+        if self.pid is not None:
+            pids.terminate(self.pid, self._started, child=self._popen)
+            self.pid = None
+
+    def text(self):
+        return self.path.read_text(errors="replace")
+
+    def wait_for_text(self, text, timeout=10.0):
+        wait_until(lambda: text in self.text(), timeout=timeout, what=f"'{text}' on the bus")
+

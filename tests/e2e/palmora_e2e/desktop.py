@@ -1,0 +1,462 @@
+"""A headless desktop for one test run: X server, session bus, tray host, notification daemon
+and a sound server whose default sink is a null sink that tests can record.
+
+Everything runs on free displays, private sockets and private XDG directories, so several runs
+can share the machine. Only the processes started here are stopped, by pid.
+
+As a context manager:
+
+    with HeadlessDesktop(tray=True, notifyd=False) as desktop:
+        subprocess.run(["xdotool", "getdisplaygeometry"], env=desktop.env)
+
+As a CTest fixture (or by hand):
+
+    python3 -m palmora_e2e.desktop start --state DIR [--no-tray] [--no-notifyd]
+    python3 -m palmora_e2e.desktop stop --state DIR
+"""
+
+import argparse
+import contextlib
+import os
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+from . import pids
+from .util import Timeout, artifacts_dir, wait_until
+
+SCREEN = "1280x800x24"
+NULL_SINK = "palmora_null"
+DEFAULT_GST_REGISTRY = "/tmp/palmora-gst-registry.bin"
+STARTUP_TIMEOUT = 15.0
+
+# Variables of an enclosing desktop session that would lead children to the wrong display,
+# bus or desktop integration.
+UNSET_VARS = (
+    "WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "DESKTOP_SESSION", "XDG_CURRENT_DESKTOP",
+    "XDG_SESSION_DESKTOP", "XDG_SESSION_TYPE", "XDG_SESSION_ID", "XDG_DATA_DIRS_OVERRIDE",
+    "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "QT_QPA_PLATFORMTHEME", "PULSE_COOKIE",
+    "PULSE_SINK", "PULSE_SOURCE",
+)
+
+_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <keep_umask/>
+  <listen>unix:dir={socket_dir}</listen>
+  <auth>EXTERNAL</auth>
+  <!-- Empty on purpose: an activated service would outlive the bus. -->
+  <servicedir>{service_dir}</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+# The loopback keeps a low-latency reader on the null sink's monitor at all times. Without it
+# an idle null sink renders in blocks of up to two seconds, so a recorder that connects gets
+# nothing for that long and the audio of that gap is lost.
+_PULSE_SCRIPT = "\n".join([
+    "load-module module-null-sink sink_name={sink} sink_properties=device.description=Palmora-null",
+    "load-module module-null-sink sink_name=palmora_tick"
+    " sink_properties=device.description=Palmora-tick",
+    "load-module module-native-protocol-unix auth-anonymous=1 socket={socket}",
+    "set-default-sink {sink}",
+    "set-default-source {sink}.monitor",
+    "load-module module-loopback source={sink}.monitor sink=palmora_tick latency_msec=20"
+    " source_dont_move=true sink_dont_move=true",
+    "",
+])
+
+
+class DesktopError(RuntimeError):
+    """The desktop could not be started; the message carries the failing component's log."""
+
+
+class HeadlessDesktop:
+    """One desktop session. Attributes once started:
+
+    env          full environment for child processes (os.environ plus `overrides`)
+    overrides    only the variables this desktop sets
+    display      e.g. ":3"
+    bus_address  the private session bus address
+    pulse_server "unix:<run dir>/pulse/native"
+    run_dir      the run's private directory (removed on stop unless keep_run_dir)
+    processes    {name: (pid, start time)} of what this desktop started
+    """
+
+    def __init__(self, tray=True, notifyd=True, screen=SCREEN, keep_run_dir=None):
+        self.tray = tray
+        self.notifyd = notifyd
+        self.screen = screen
+        if keep_run_dir is None:
+            keep_run_dir = os.environ.get("PALMORA_E2E_KEEP_RUN") == "1"
+        self.keep_run_dir = keep_run_dir
+        self.run_dir = None
+        self.display = None
+        self.bus_address = None
+        self.pulse_server = None
+        self.overrides = {}
+        self.env = {}
+        self.processes = {}
+        self.startup_seconds = None
+        self._popen = {}
+
+    # -- lifecycle ---------------------------------------------------------------------------
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, exc_type, exc, tb):
+        if exc_type is not None:
+            self.save_logs()
+        self.stop()
+        return False
+
+    def start(self):
+        began = time.monotonic()
+        self.run_dir = Path(tempfile.mkdtemp(prefix="palmora-e2e-"))
+        try:
+            self._make_dirs()
+            # The X server and the bus start side by side; each prints one line when ready.
+            xvfb_fd = self._spawn_xvfb()
+            try:
+                bus_fd = self._spawn_bus()
+            except BaseException:
+                os.close(xvfb_fd)
+                raise
+            try:
+                self.display = ":" + self._read_line(xvfb_fd, "xvfb")
+            except BaseException:
+                os.close(bus_fd)
+                raise
+            self.bus_address = self._read_line(bus_fd, "dbus")
+            self._build_env()
+            self._spawn("pulseaudio", ["pulseaudio", "-n", "--daemonize=no", "--system=false",
+                                       "--exit-idle-time=-1", "--disallow-exit",
+                                       "--disable-shm=yes", "--use-pid-file=no",
+                                       "-F", str(self.run_dir / "session.pa")])
+            if self.tray:
+                self._spawn("trayer", ["trayer", "--edge", "top", "--align", "right",
+                                       "--widthtype", "request", "--height", "24",
+                                       "--transparent", "false"])
+            if self.notifyd:
+                self._spawn("dunst", ["dunst"])
+            self._wait_ready("pulseaudio", self._pulse_ready)
+            if self.tray:
+                self._wait_ready("trayer", self._trayer_ready)
+            if self.notifyd:
+                self._wait_ready("dunst", self._notifyd_ready)
+        except BaseException:
+            self.save_logs()
+            self.stop()
+            raise
+        self.startup_seconds = time.monotonic() - began
+        return self
+
+    def stop(self):
+        """Stops what this desktop started, newest first, and removes the run dir."""
+        for name in reversed(list(self.processes)):
+            pid, started = self.processes.pop(name)
+            pids.terminate(pid, started, child=self._popen.pop(name, None))
+            if name == "xvfb":
+                _remove_stale_x_lock(self.display, pid)
+        if self.run_dir is not None and not self.keep_run_dir:
+            shutil.rmtree(self.run_dir, ignore_errors=True)
+
+    @classmethod
+    def attach(cls, state_dir):
+        """A desktop started by `start --state state_dir` (e.g. the CTest fixture). It is used,
+        never stopped, from here: stop() leaves it running."""
+        state_dir = Path(state_dir)
+        desktop = cls(keep_run_dir=True)
+        desktop.env = environment_from_state(state_dir)
+        desktop.overrides = {k: desktop.env[k] for k in _read_env_file(state_dir)}
+        desktop.display = desktop.env["DISPLAY"]
+        desktop.bus_address = desktop.env["DBUS_SESSION_BUS_ADDRESS"]
+        desktop.pulse_server = desktop.env["PULSE_SERVER"]
+        desktop.run_dir = Path((state_dir / "run_dir").read_text().strip())
+        options = (state_dir / "options").read_text().split()
+        desktop.tray = "tray" in options
+        desktop.notifyd = "notifyd" in options
+        return desktop
+
+    def process_ids(self):
+        """Pids of the processes this desktop runs."""
+        return [pid for pid, _ in self.processes.values()]
+
+    def alive(self):
+        """Names of started processes that are still running."""
+        return [name for name, (pid, st) in self.processes.items() if pids.is_alive(pid, st)]
+
+    def save_logs(self, dest=None):
+        """Copies the components' logs into the artifacts dir (or `dest`); returns that dir."""
+        if self.run_dir is None or not (self.run_dir / "logs").is_dir():
+            return None
+        dest = Path(dest) if dest else artifacts_dir() / "desktop-logs"
+        shutil.copytree(self.run_dir / "logs", dest, dirs_exist_ok=True)
+        return dest
+
+    # -- conveniences ------------------------------------------------------------------------
+
+    def x11(self):
+        from .x11 import X11
+        return X11(self.env)
+
+    def bus(self):
+        from .dbus import BusClient
+        return BusClient(self.bus_address)
+
+    def run(self, args, **kwargs):
+        """subprocess.run inside this desktop's environment."""
+        kwargs.setdefault("env", self.env)
+        return subprocess.run(args, **kwargs)
+
+    # -- starting ----------------------------------------------------------------------------
+
+    def _make_dirs(self):
+        for sub in ("home", "config", "data", "state", "cache", "pulse", "dbus", "dbus-services",
+                    "logs"):
+            (self.run_dir / sub).mkdir()
+        (self.run_dir / "runtime").mkdir(mode=0o700)
+        os.chmod(self.run_dir / "runtime", 0o700)
+        (self.run_dir / "bus.conf").write_text(_BUS_CONFIG.format(
+            socket_dir=self.run_dir / "dbus", service_dir=self.run_dir / "dbus-services"))
+        (self.run_dir / "session.pa").write_text(_PULSE_SCRIPT.format(
+            sink=NULL_SINK, socket=self.run_dir / "pulse" / "native"))
+        # Clients must never spawn a sound server of their own.
+        (self.run_dir / "pulse-client.conf").write_text("autospawn = no\n")
+
+    def _spawn_xvfb(self):
+        read_fd, write_fd = os.pipe()
+        try:
+            self._spawn("xvfb", ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", self.screen,
+                                 "-nolisten", "tcp", "-noreset"], pass_fds=(write_fd,), env=None)
+        finally:
+            os.close(write_fd)
+        return read_fd
+
+    def _spawn_bus(self):
+        read_fd, write_fd = os.pipe()
+        try:
+            self._spawn("dbus", ["dbus-daemon", f"--config-file={self.run_dir / 'bus.conf'}",
+                                 f"--print-address={write_fd}", "--nofork", "--nopidfile",
+                                 "--nosyslog"], pass_fds=(write_fd,), env=None)
+        finally:
+            os.close(write_fd)
+        return read_fd
+
+    def _spawn(self, name, args, pass_fds=(), env=False):
+        if env is False:
+            env = self.env
+        elif env is None:
+            env = _clean_environ()
+        log = open(self.run_dir / "logs" / f"{name}.log", "wb")
+        with log:
+            # Own session and no inherited stdio: CTest waits for the pipes of whatever the
+            # fixture leaves running.
+            popen = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                     env=env, pass_fds=pass_fds, start_new_session=True,
+                                     cwd=self.run_dir)
+        self._popen[name] = popen
+        self.processes[name] = (popen.pid, pids.start_time(popen.pid))
+        return popen
+
+    def _read_line(self, fd, name):
+        """Reads the one line a component prints when it is ready."""
+        deadline = time.monotonic() + STARTUP_TIMEOUT
+        data = b""
+        try:
+            while not data.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([fd], [], [], left)[0]:
+                    raise DesktopError(f"{name} did not get ready\n{self._log_tail(name)}")
+                chunk = os.read(fd, 256)
+                if not chunk:
+                    raise DesktopError(f"{name} exited while starting\n{self._log_tail(name)}")
+                data += chunk
+        finally:
+            os.close(fd)
+        return data.decode().strip()
+
+    def _wait_ready(self, name, ready):
+        pid, started = self.processes[name]
+
+        def check():
+            if not pids.is_alive(pid, started):
+                raise DesktopError(f"{name} exited while starting\n{self._log_tail(name)}")
+            return ready()
+
+        try:
+            wait_until(check, timeout=STARTUP_TIMEOUT, interval=0.02, what=f"{name} to get ready")
+        except Timeout as error:
+            raise DesktopError(f"{error}\n{self._log_tail(name)}") from None
+
+    def _pulse_ready(self):
+        result = subprocess.run(["pactl", "info"], env=self.env, capture_output=True, text=True)
+        return result.returncode == 0 and f"Default Sink: {NULL_SINK}" in result.stdout
+
+    def _trayer_ready(self):
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "trayer"],
+                                env=self.env, capture_output=True, text=True)
+        return result.returncode == 0 and result.stdout.strip() != ""
+
+    def _notifyd_ready(self):
+        result = subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+             "string:org.freedesktop.Notifications"], env=self.env, capture_output=True, text=True)
+        return "boolean true" in result.stdout
+
+    def _log_tail(self, name, lines=20):
+        try:
+            text = (self.run_dir / "logs" / f"{name}.log").read_text(errors="replace")
+        except OSError:
+            return ""
+        return "\n".join(text.splitlines()[-lines:])
+
+    def _build_env(self):
+        run = self.run_dir
+        self.pulse_server = f"unix:{run / 'pulse' / 'native'}"
+        self.overrides = {
+            "DISPLAY": self.display,
+            "DBUS_SESSION_BUS_ADDRESS": self.bus_address,
+            "PULSE_SERVER": self.pulse_server,
+            "PULSE_CLIENTCONFIG": str(run / "pulse-client.conf"),
+            "NO_AT_BRIDGE": "1",
+            "GSETTINGS_BACKEND": "memory",
+            "QT_QPA_PLATFORM": "xcb",
+            "HOME": str(run / "home"),
+            "XDG_CONFIG_HOME": str(run / "config"),
+            "XDG_DATA_HOME": str(run / "data"),
+            "XDG_STATE_HOME": str(run / "state"),
+            "XDG_CACHE_HOME": str(run / "cache"),
+            "XDG_RUNTIME_DIR": str(run / "runtime"),
+            "GST_REGISTRY": os.environ.get("PALMORA_GST_REGISTRY") or DEFAULT_GST_REGISTRY,
+        }
+        self.env = _clean_environ()
+        self.env.update(self.overrides)
+
+
+def _clean_environ():
+    env = dict(os.environ)
+    for name in UNSET_VARS:
+        env.pop(name, None)
+    return env
+
+
+def _remove_stale_x_lock(display, pid):
+    # Xvfb removes its lock itself unless it had to be killed.
+    if not display:
+        return
+    number = display.lstrip(":")
+    lock = Path(f"/tmp/.X{number}-lock")
+    try:
+        if int(lock.read_text().strip()) == pid:
+            lock.unlink()
+            Path(f"/tmp/.X11-unix/X{number}").unlink(missing_ok=True)
+    except (OSError, ValueError):
+        pass
+
+
+# -- fixture state on disk ------------------------------------------------------------------
+
+
+def _read_env_file(state_dir):
+    values = {}
+    for line in (Path(state_dir) / "env").read_text().splitlines():
+        key, sep, value = line.partition("=")
+        if sep:
+            values[key] = value
+    return values
+
+
+def environment_from_state(state_dir):
+    """The full child environment of a desktop started with `start --state state_dir`."""
+    env = _clean_environ()
+    env.update(_read_env_file(state_dir))
+    return env
+
+
+@contextlib.contextmanager
+def session(tray=True, notifyd=True):
+    """The desktop a scenario runs on: the CTest fixture's (named by $PALMORA_E2E_STATE) when it
+    is up and has the same components, else a fresh one of its own, stopped afterwards."""
+    state = os.environ.get("PALMORA_E2E_STATE")
+    if state and (Path(state) / "env").exists():
+        shared = HeadlessDesktop.attach(state)
+        if (shared.tray, shared.notifyd) == (tray, notifyd):
+            yield shared
+            return
+    with HeadlessDesktop(tray=tray, notifyd=notifyd) as own:
+        yield own
+
+
+def _write_state(desktop, state_dir):
+    state_dir.mkdir(parents=True, exist_ok=True)
+    (state_dir / "env").write_text(
+        "".join(f"{key}={value}\n" for key, value in desktop.overrides.items()))
+    (state_dir / "pids").write_text(
+        "".join(f"{name} {pid} {started}\n" for name, (pid, started) in desktop.processes.items()))
+    (state_dir / "run_dir").write_text(f"{desktop.run_dir}\n")
+    options = [name for name, on in (("tray", desktop.tray), ("notifyd", desktop.notifyd)) if on]
+    (state_dir / "options").write_text(" ".join(options) + "\n")
+
+
+def _stop_from_state(state_dir):
+    pids_file = state_dir / "pids"
+    if not pids_file.exists():
+        return
+    entries = [line.split() for line in pids_file.read_text().splitlines() if line.strip()]
+    env = (state_dir / "env").read_text() if (state_dir / "env").exists() else ""
+    display = next((line[8:] for line in env.splitlines() if line.startswith("DISPLAY=")), None)
+    for name, pid, started in reversed(entries):
+        pids.terminate(int(pid), int(started))
+        if name == "xvfb":
+            _remove_stale_x_lock(display, int(pid))
+    run_file = state_dir / "run_dir"
+    run_dir = run_file.read_text().strip() if run_file.exists() else ""
+    if run_dir.startswith(tempfile.gettempdir() + "/palmora-e2e-") and \
+            os.environ.get("PALMORA_E2E_KEEP_RUN") != "1":
+        shutil.rmtree(run_dir, ignore_errors=True)
+    for name in ("env", "pids", "run_dir", "options"):
+        (state_dir / name).unlink(missing_ok=True)
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(prog="python3 -m palmora_e2e.desktop")
+    parser.add_argument("command", choices=("start", "stop"))
+    parser.add_argument("--state", required=True, type=Path, help="dir for env, pids, run_dir")
+    parser.add_argument("--no-tray", action="store_true", help="start without a tray host")
+    parser.add_argument("--no-notifyd", action="store_true",
+                        help="start without a notification daemon")
+    args = parser.parse_args(argv)
+    if args.command == "stop":
+        _stop_from_state(args.state)
+        print(f"headless desktop stopped ({args.state})")
+        return 0
+    # A leftover from an aborted run would otherwise be forgotten.
+    _stop_from_state(args.state)
+    desktop = HeadlessDesktop(tray=not args.no_tray, notifyd=not args.no_notifyd)
+    try:
+        desktop.start()
+    except DesktopError as error:
+        print(f"headless desktop failed to start: {error}", file=sys.stderr)
+        return 1
+    _write_state(desktop, args.state)
+    # Popen objects must not reap or kill anything when this process exits.
+    desktop._popen.clear()
+    print(f"headless desktop ready in {desktop.startup_seconds:.2f} s: DISPLAY={desktop.display} "
+          f"state={args.state}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,127 @@
+"""Running the binary under test inside a desktop, with its output kept as artifacts."""
+
+import os
+import re
+import signal
+import subprocess
+
+from . import pids
+from .util import Timeout, artifact_path, wait_until
+from .webserver import ScriptedHttpServer
+
+__all__ = ["App", "ScriptedHttpServer", "demo_station_binary", "palmora_binary", "run_to_exit"]
+
+
+def palmora_binary():
+    """$PALMORA_BIN (set by CTest to the built app); raises if unset."""
+    binary = os.environ.get("PALMORA_BIN")
+    if not binary:
+        raise RuntimeError("PALMORA_BIN is not set (CTest sets it once the palmora target exists)")
+    return binary
+
+
+def demo_station_binary():
+    """$PALMORA_DEMO_STATION, or None when the demo station is not built."""
+    return os.environ.get("PALMORA_DEMO_STATION") or None
+
+
+class App:
+    """One run of a program (the app by default) in a desktop's environment.
+
+    stdout and stderr go to artifacts `<name>.stdout` and `<name>.stderr`.
+
+        with App(desktop.env, ["--status-url", server.url("/status")]) as app:
+            app.wait_for_output("ready")
+    """
+
+    def __init__(self, env, args=(), binary=None, name="palmora", extra_env=None, cwd=None):
+        self.binary = binary or palmora_binary()
+        self.args = [str(a) for a in args]
+        self.env = dict(env)
+        self.env.update(extra_env or {})
+        self.name = name
+        self.cwd = cwd
+        self.stdout_path = artifact_path(f"{name}.stdout")
+        self.stderr_path = artifact_path(f"{name}.stderr")
+        self.pid = None
+        self.returncode = None
+        self._started = None
+        self._popen = None
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+    def start(self):
+        with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
+            self._popen = subprocess.Popen([self.binary, *self.args], stdin=subprocess.DEVNULL,
+                                           stdout=out, stderr=err, env=self.env, cwd=self.cwd,
+                                           start_new_session=True)
+        self.pid = self._popen.pid
+        self._started = pids.start_time(self.pid)
+        self.returncode = None
+        return self
+
+    def running(self):
+        if self._popen is None:
+            return False
+        return self._popen.poll() is None and pids.is_alive(self.pid, self._started)
+
+    def wait(self, timeout=10.0):
+        """Waits for the program to exit; returns its exit status (negative: killed by signal).
+
+        Raises util.Timeout if it still runs after `timeout` seconds (it keeps running).
+        """
+        try:
+            self.returncode = self._popen.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Timeout(f"{self.name} still running after {timeout:g} s") from None
+        return self.returncode
+
+    def stop(self, grace=5.0):
+        """SIGTERM, then SIGKILL after `grace` s; returns the exit status (None if not started).
+        """
+        if self._popen is None:
+            return None
+        if self._popen.poll() is None:
+            pids.terminate(self.pid, self._started, grace=grace, child=self._popen)
+        self.returncode = self._popen.wait()
+        return self.returncode
+
+    def signal(self, signum=signal.SIGTERM):
+        if self.running():
+            os.kill(self.pid, signum)
+
+    def stdout(self):
+        return self.stdout_path.read_text(errors="replace")
+
+    def stderr(self):
+        return self.stderr_path.read_text(errors="replace")
+
+    def wait_for_output(self, pattern, timeout=10.0, stream="stderr"):
+        """Waits until a line of stderr (or stdout) matches regex `pattern`; returns the match.
+        Fails at once if the program exits first."""
+        regex = re.compile(pattern, re.M)
+        read = self.stderr if stream == "stderr" else self.stdout
+
+        def found():
+            match = regex.search(read())
+            if match is None and not self.running():
+                raise AssertionError(f"{self.name} exited ({self._popen.returncode}) before "
+                                     f"printing /{pattern}/:\n{read()[-2000:]}")
+            return match
+        return wait_until(found, timeout=timeout, what=f"/{pattern}/ on {self.name}'s {stream}")
+
+
+def run_to_exit(env, args=(), timeout=10.0, **kwargs):
+    """Starts App(env, args, **kwargs) and waits for it to exit; returns the finished App."""
+    app = App(env, args, **kwargs).start()
+    try:
+        app.wait(timeout)
+    except Timeout:
+        app.stop()
+        raise
+    return app

@@ -1,0 +1,50 @@
+"""Waiting with a deadline, and where test artifacts go."""
+
+import os
+import re
+import sys
+import time
+from pathlib import Path
+
+
+class Timeout(AssertionError):
+    """A condition did not come true before its deadline (a test failure, not an error)."""
+
+
+def wait_until(predicate, timeout=10.0, interval=0.05, what="condition"):
+    """Polls `predicate` until it returns a truthy value, which is returned.
+
+    Raises Timeout naming `what` when `timeout` seconds pass first.
+    """
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise Timeout(f"timed out after {timeout:g} s waiting for {what}")
+        time.sleep(interval)
+
+
+def scenario_name():
+    """$PALMORA_E2E_SCENARIO, else the running script's name without '.py', else "e2e"."""
+    script = Path(sys.argv[0])
+    return os.environ.get("PALMORA_E2E_SCENARIO") or (
+        script.stem if script.suffix == ".py" else "e2e")
+
+
+def artifacts_dir():
+    """<root>/<scenario>, where root is $PALMORA_E2E_ARTIFACTS, else ./e2e-artifacts.
+
+    One directory per scenario keeps parallel scenarios from overwriting each other's files.
+    CTest runs tests from their binary dir, so the fallback stays out of the source tree.
+    """
+    root = Path(os.environ.get("PALMORA_E2E_ARTIFACTS") or Path.cwd() / "e2e-artifacts")
+    path = root / scenario_name()
+    path.mkdir(parents=True, exist_ok=True)
+    return path
+
+
+def artifact_path(name):
+    """A path for artifact `name` (characters outside [A-Za-z0-9._-] become '_')."""
+    return artifacts_dir() / re.sub(r"[^A-Za-z0-9._-]", "_", name)

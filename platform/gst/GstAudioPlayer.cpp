@@ -1,6 +1,32 @@
 #include "platform/gst/GstAudioPlayer.h"
 
-#include <gst/gst.h>
+#include "platform/gst/BusBridge.h"
+#include "platform/gst/GstHandles.h"
+
+#include <QtGlobal>
+#include <algorithm>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The audio output: the system's default, or the one PALMORA_AUDIO_SINK describes.
+GstElement* makeAudioSink()
+{
+    const QByteArray description = qgetenv("PALMORA_AUDIO_SINK");
+    if (!description.isEmpty()) {
+        GError* parseError = nullptr;
+        GstElement* sink =
+            gst_parse_bin_from_description(description.constData(), TRUE, &parseError);
+        const ErrorPtr owned(parseError);
+        if (sink)
+            return sink;
+        qWarning("PALMORA_AUDIO_SINK: %s", owned ? owned->message : "not a sink");
+    }
+    return gst_element_factory_make("autoaudiosink", nullptr);
+}
+
+} // namespace
 
 void GstAudioPlayer::ElementDeleter::operator()(GstElement* element) const
 {
@@ -10,22 +36,101 @@ void GstAudioPlayer::ElementDeleter::operator()(GstElement* element) const
 
 GstAudioPlayer::GstAudioPlayer(QObject* parent)
     : AudioPlayer(parent)
+    , m_bridge(std::make_unique<BusBridge>(this))
 {
     if (!gst_is_initialized())
         gst_init(nullptr, nullptr);
+
+    m_pipeline.reset(gst_element_factory_make("playbin", nullptr));
+    if (!m_pipeline)
+        qFatal("GStreamer has no playbin");
+    gst_object_ref_sink(m_pipeline.get());
+    // Audio only: no video or subtitle branches are ever built.
+    gst_util_set_object_arg(G_OBJECT(m_pipeline.get()), "flags", "audio");
+    if (GstElement* sink = makeAudioSink()) {
+        if (const PadPtr pad{gst_element_get_static_pad(sink, "sink")}) {
+            m_bridge->countBuffers(pad.get());
+            m_canWatchSink = true;
+        }
+        g_object_set(m_pipeline.get(), "audio-sink", sink, nullptr);
+    }
+    const BusPtr bus{gst_element_get_bus(m_pipeline.get())};
+    m_bridge->attach(bus.get());
+
+    connect(&m_progressCheck, &QTimer::timeout, this, &GstAudioPlayer::checkProgress);
+    setStallTimeout(m_stallTimeout);
 }
 
-GstAudioPlayer::~GstAudioPlayer() = default;
+GstAudioPlayer::~GstAudioPlayer()
+{
+    // Stop the pipeline's threads first: none of them may be inside the bridge when it goes.
+    gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
+    const BusPtr bus{gst_element_get_bus(m_pipeline.get())};
+    m_bridge->detach(bus.get());
+}
 
 void GstAudioPlayer::replaceCurrentItem(std::shared_ptr<PlayerItem> item)
 {
+    stopPipeline();
+    m_phase = Phase::Idle;
+    m_error.reset();
     m_item = std::move(item);
-    ++m_generation;
+    if (m_item) {
+        const QByteArray uri = m_item->url().toEncoded();
+        g_object_set(m_pipeline.get(), "uri", uri.constData(), nullptr);
+    }
 }
 
-void GstAudioPlayer::play() {}
+void GstAudioPlayer::play()
+{
+    if (!m_item || m_phase == Phase::Buffering || m_phase == Phase::Playing)
+        return;
+    m_error.reset();
+    const QUrl& url = m_item->url();
+    if (!url.isValid() || !gst_uri_is_valid(url.toEncoded().constData())) {
+        m_error = QStringLiteral("Not a stream address: %1").arg(url.toString());
+        m_phase = Phase::Failed;
+        return;
+    }
 
-void GstAudioPlayer::pause() {}
+    m_phase = Phase::Buffering;
+    m_prerolled = false;
+    m_buffering = false;
+    m_bufferPercent = 0;
+    m_started = false;
+    m_lastBufferCount = m_bridge->bufferCount();
+    m_sinceProgress.start();
+    if (m_canWatchSink)
+        m_progressCheck.start();
+
+    // Preroll first: sound starts only once the stream has buffered (see startPlayingIfReady).
+    const GstStateChangeReturn change = gst_element_set_state(m_pipeline.get(), GST_STATE_PAUSED);
+    const MessagePtr early = m_bridge->takeError(m_bridge->generation());
+    if (change == GST_STATE_CHANGE_FAILURE || early) {
+        ErrorPtr error;
+        if (early) {
+            GError* parsed = nullptr;
+            gst_message_parse_error(early.get(), &parsed, nullptr);
+            error.reset(parsed);
+        }
+        m_error = error ? QString::fromUtf8(error->message)
+                        : QStringLiteral("The stream could not be started.");
+        stopPipeline();
+        m_phase = Phase::Failed;
+        return;
+    }
+    if (change == GST_STATE_CHANGE_NO_PREROLL) {
+        // A live source has nothing to preroll and buffers as it plays.
+        m_prerolled = true;
+        startPlayingIfReady();
+    }
+}
+
+void GstAudioPlayer::pause()
+{
+    stopPipeline();
+    m_phase = Phase::Idle;
+}
 
 std::optional<QString> GstAudioPlayer::error() const
 {
@@ -34,14 +139,49 @@ std::optional<QString> GstAudioPlayer::error() const
 
 void GstAudioPlayer::setStallTimeout(std::chrono::milliseconds timeout)
 {
-    m_stallTimer.setInterval(timeout);
+    m_stallTimeout = timeout;
+    // Checked a few times per time-out, so a stall is reported within a fifth of it.
+    m_progressCheck.setInterval(
+        std::clamp(timeout / 5, std::chrono::milliseconds(20), std::chrono::milliseconds(1000)));
 }
 
-void GstAudioPlayer::customEvent(QEvent* /*event*/) {}
+void GstAudioPlayer::stopPipeline()
+{
+    m_progressCheck.stop();
+    gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
+    // After the pipeline's threads have stopped, so that all their messages carry the old run.
+    m_bridge->nextGeneration();
+}
 
-void GstAudioPlayer::handleMessage(GstMessage* /*message*/) {}
+void GstAudioPlayer::startPlayingIfReady()
+{
+    if (m_phase != Phase::Buffering || !m_prerolled || (m_buffering && m_bufferPercent < 100))
+        return;
+    m_phase = Phase::Playing;
+    // A failure here comes as an error message, handled like any other.
+    gst_element_set_state(m_pipeline.get(), GST_STATE_PLAYING);
+}
+
+void GstAudioPlayer::checkProgress()
+{
+    const std::uint64_t count = m_bridge->bufferCount();
+    if (count != m_lastBufferCount) {
+        m_lastBufferCount = count;
+        noteProgress();
+    } else if (m_sinceProgress.elapsed() >= m_stallTimeout.count()) {
+        fail(
+            {QStringLiteral("No audio came for %1 s.").arg(m_stallTimeout.count() / 1000.0), true});
+    }
+}
+
+void GstAudioPlayer::noteProgress()
+{
+    m_sinceProgress.start();
+}
 
 void GstAudioPlayer::fail(const PlaybackFailure& failure)
 {
+    stopPipeline();
+    m_phase = Phase::Failed;
     emit playbackFailed(failure);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/AudioPlayer.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <chrono>
@@ -10,13 +11,15 @@
 
 using GstElement = struct _GstElement;
 using GstMessage = struct _GstMessage;
+class BusBridge;
 
 // AudioPlayer on one reused GStreamer playbin (audio only) into the system's default audio output.
-// Bus messages reach the main thread tagged with the item they belong to, so nothing from a
-// replaced item is ever reported. Sound starts once the stream has buffered; a live stream is not
-// paused for a dip in its buffer. Each failure of the current item is reported once.
-// The audio sink can be swapped for tests with PALMORA_AUDIO_SINK (a gst-launch description, such
-// as "fakesink sync=true").
+// Bus messages reach the main thread tagged with the run they belong to, so nothing from a replaced
+// or stopped item is ever reported. Sound starts once the stream has buffered; a dip in the buffer
+// afterwards does not pause it. Each failure of a run is reported once, through error() when it is
+// known at once after play(), otherwise through playbackFailed().
+// PALMORA_AUDIO_SINK (a gst-launch description such as "fakesink sync=true") swaps the audio
+// output, for tests.
 class GstAudioPlayer : public AudioPlayer
 {
     Q_OBJECT
@@ -27,28 +30,48 @@ class GstAudioPlayer : public AudioPlayer
 
     void replaceCurrentItem(std::shared_ptr<PlayerItem> item) override;
     void play() override;
+    // Stops the pipeline altogether (NULL): the connection and the audio device are let go, and
+    // play() starts the item afresh, at the live point.
     void pause() override;
     std::optional<QString> error() const override;
 
-    // How long the stream may give no audio while it should be playing before it counts as stalled.
+    // How long a run may bring no audio while it should be playing before it counts as stalled.
     void setStallTimeout(std::chrono::milliseconds timeout);
 
   protected:
     void customEvent(QEvent* event) override;
 
   private:
+    enum class Phase { Idle, Buffering, Playing, Failed };
+
     struct ElementDeleter
     {
         void operator()(GstElement* element) const;
     };
-    using ElementPtr = std::unique_ptr<GstElement, ElementDeleter>;
 
-    void handleMessage(GstMessage* message);
+    void stopPipeline();
+    void startPlayingIfReady();
+    void checkProgress();
+    void noteProgress();
     void fail(const PlaybackFailure& failure);
+    void handleMessage(GstMessage* message);
+    void handleError(GstMessage* message);
 
-    ElementPtr m_pipeline;
+    // Declared before the pipeline so that it outlives the pipeline's threads.
+    std::unique_ptr<BusBridge> m_bridge;
+    std::unique_ptr<GstElement, ElementDeleter> m_pipeline;
     std::shared_ptr<PlayerItem> m_item;
     std::optional<QString> m_error;
-    QTimer m_stallTimer;
-    std::uint64_t m_generation = 0;
+    bool m_canWatchSink = false;
+
+    Phase m_phase = Phase::Idle;
+    bool m_prerolled = false;
+    bool m_buffering = false; // a buffering message has come in this run
+    int m_bufferPercent = 0;
+    bool m_started = false;
+
+    std::chrono::milliseconds m_stallTimeout{10000};
+    QTimer m_progressCheck;
+    QElapsedTimer m_sinceProgress;
+    std::uint64_t m_lastBufferCount = 0;
 };

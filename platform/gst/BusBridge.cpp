@@ -1,0 +1,84 @@
+#include "platform/gst/BusBridge.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// The messages the player acts on; the rest are not worth a trip to the main thread.
+constexpr auto kForwarded = GST_MESSAGE_ERROR | GST_MESSAGE_EOS | GST_MESSAGE_BUFFERING |
+                            GST_MESSAGE_STATE_CHANGED | GST_MESSAGE_ASYNC_DONE |
+                            GST_MESSAGE_CLOCK_LOST | GST_MESSAGE_LATENCY;
+
+} // namespace
+
+void BusBridge::attach(GstBus* bus)
+{
+    gst_bus_set_sync_handler(bus, &BusBridge::onMessage, this, nullptr);
+}
+
+void BusBridge::detach(GstBus* bus)
+{
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+}
+
+void BusBridge::countBuffers(GstPad* pad)
+{
+    gst_pad_add_probe(
+        pad,
+        static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+        &BusBridge::onBuffer, this, nullptr);
+}
+
+void BusBridge::nextGeneration()
+{
+    const std::lock_guard lock(m_errorMutex);
+    ++m_generation;
+    m_firstError.reset();
+}
+
+MessagePtr BusBridge::takeError(std::uint64_t generation)
+{
+    const std::lock_guard lock(m_errorMutex);
+    if (m_firstErrorGeneration != generation)
+        return nullptr;
+    return std::move(m_firstError);
+}
+
+GstBusSyncReply BusBridge::onMessage(GstBus* /*bus*/, GstMessage* message, gpointer data)
+{
+    auto* self = static_cast<BusBridge*>(data);
+    if ((GST_MESSAGE_TYPE(message) & kForwarded) == 0)
+        return GST_BUS_DROP;
+    std::uint64_t generation = self->m_generation.load();
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+        // Under the lock that a new run takes, so an error is never filed under the wrong run.
+        const std::lock_guard lock(self->m_errorMutex);
+        generation = self->m_generation.load();
+        if (!self->m_firstError) {
+            self->m_firstError.reset(gst_message_ref(message));
+            self->m_firstErrorGeneration = generation;
+        }
+    }
+    // Qt owns a posted event and deletes it, with its reference, once delivered or dropped.
+    QCoreApplication::postEvent(self->m_receiver, new BusEvent(message, generation));
+    return GST_BUS_DROP;
+}
+
+GstPadProbeReturn BusBridge::onBuffer(GstPad* /*pad*/, GstPadProbeInfo* /*info*/, gpointer data)
+{
+    static_cast<BusBridge*>(data)->m_buffers.fetch_add(1, std::memory_order_relaxed);
+    return GST_PAD_PROBE_OK;
+}
+
+BusEvent::BusEvent(GstMessage* message, std::uint64_t generation)
+    : QEvent(eventType())
+    , m_message(gst_message_ref(message))
+    , m_generation(generation)
+{
+}
+
+QEvent::Type BusEvent::eventType()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}

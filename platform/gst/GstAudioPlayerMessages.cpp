@@ -1,0 +1,101 @@
+#include "platform/gst/BusBridge.h"
+#include "platform/gst/GstAudioPlayer.h"
+#include "platform/gst/StreamError.h"
+
+namespace {
+
+StreamError::Domain domainOf(GQuark quark)
+{
+    if (quark == GST_CORE_ERROR)
+        return StreamError::Domain::Core;
+    if (quark == GST_LIBRARY_ERROR)
+        return StreamError::Domain::Library;
+    if (quark == GST_RESOURCE_ERROR)
+        return StreamError::Domain::Resource;
+    if (quark == GST_STREAM_ERROR)
+        return StreamError::Domain::Stream;
+    return StreamError::Domain::Other;
+}
+
+} // namespace
+
+void GstAudioPlayer::customEvent(QEvent* event)
+{
+    if (event->type() != BusEvent::eventType())
+        return;
+    const auto* busEvent = static_cast<BusEvent*>(event);
+    // Messages of a replaced, paused or failed run are stale.
+    if (busEvent->generation() == m_bridge->generation())
+        handleMessage(busEvent->message());
+}
+
+void GstAudioPlayer::handleMessage(GstMessage* message)
+{
+    if (m_phase != Phase::Buffering && m_phase != Phase::Playing)
+        return;
+    const bool fromPipeline = GST_MESSAGE_SRC(message) == GST_OBJECT(m_pipeline.get());
+
+    switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_ERROR:
+        handleError(message);
+        break;
+    case GST_MESSAGE_EOS:
+        fail({QStringLiteral("The stream ended."), true});
+        break;
+    case GST_MESSAGE_BUFFERING: {
+        int percent = 0;
+        gst_message_parse_buffering(message, &percent);
+        if (percent != m_bufferPercent)
+            noteProgress();
+        m_buffering = true;
+        m_bufferPercent = percent;
+        // Once playing, a dip is ridden out: pausing for it leaves a gap of silence, while the
+        // queue usually refills before it runs dry.
+        startPlayingIfReady();
+        break;
+    }
+    case GST_MESSAGE_ASYNC_DONE:
+        if (fromPipeline) {
+            m_prerolled = true;
+            startPlayingIfReady();
+        }
+        break;
+    case GST_MESSAGE_STATE_CHANGED: {
+        GstState newState = GST_STATE_VOID_PENDING;
+        gst_message_parse_state_changed(message, nullptr, &newState, nullptr);
+        if (fromPipeline && newState == GST_STATE_PLAYING && !m_started) {
+            m_started = true;
+            emit audioStarted();
+        }
+        break;
+    }
+    case GST_MESSAGE_CLOCK_LOST:
+        // The clock's provider left the pipeline: going through PAUSED picks a new one.
+        if (m_phase == Phase::Playing) {
+            gst_element_set_state(m_pipeline.get(), GST_STATE_PAUSED);
+            gst_element_set_state(m_pipeline.get(), GST_STATE_PLAYING);
+        }
+        break;
+    case GST_MESSAGE_LATENCY:
+        gst_bin_recalculate_latency(GST_BIN(m_pipeline.get()));
+        break;
+    default:
+        break;
+    }
+}
+
+void GstAudioPlayer::handleError(GstMessage* message)
+{
+    GError* parsed = nullptr;
+    gchar* debug = nullptr;
+    gst_message_parse_error(message, &parsed, &debug);
+    const ErrorPtr error(parsed);
+    const TextPtr debugText(debug);
+
+    StreamError report;
+    report.domain = domainOf(error->domain);
+    report.code = error->code;
+    report.message = QString::fromUtf8(error->message);
+    report.debug = QString::fromUtf8(debugText.get());
+    fail({report.message, isRecoverable(report)});
+}

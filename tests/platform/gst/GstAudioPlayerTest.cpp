@@ -1,0 +1,214 @@
+#include "platform/gst/GstAudioPlayer.h"
+
+#include "StreamServer.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <gst/gst.h>
+
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(PlaybackFailure)
+
+// The real player on a real playbin, fed by a local server, into a fakesink that keeps time.
+class GstAudioPlayerTest : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void startsThenReportsTheEndOnce();
+    void missingStreamIsFatal();
+    void hungStationStalls_data();
+    void hungStationStalls();
+    void replacedItemIsSilent();
+    void pauseStopsWithoutFailureAndPlayResumes();
+    void unplayableAddressIsKnownAtOnce_data();
+    void unplayableAddressIsKnownAtOnce();
+
+  private:
+    // Waits for the first failure, then a while longer to see that no second one comes.
+    static PlaybackFailure onlyFailure(QSignalSpy& failures, int timeoutMs = 10000);
+
+    QByteArray m_mp3;
+};
+
+void GstAudioPlayerTest::initTestCase()
+{
+    qRegisterMetaType<PlaybackFailure>();
+    qputenv("PALMORA_AUDIO_SINK", "fakesink sync=true");
+    gst_init(nullptr, nullptr);
+
+    // About 3 s of a 440 Hz tone at 128 kb/s.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("tone.mp3"));
+    const QByteArray description =
+        "audiotestsrc num-buffers=130 freq=440 ! audioconvert ! "
+        "lamemp3enc target=bitrate cbr=true bitrate=128 ! filesink location=" +
+        file.toUtf8();
+    GError* error = nullptr;
+    GstElement* encoder = gst_parse_launch(description.constData(), &error);
+    QVERIFY2(encoder && !error, error ? error->message : "no pipeline");
+    gst_element_set_state(encoder, GST_STATE_PLAYING);
+    GstBus* bus = gst_element_get_bus(encoder);
+    GstMessage* done = gst_bus_timed_pop_filtered(
+        bus, 10 * GST_SECOND, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    const bool finished = done && GST_MESSAGE_TYPE(done) == GST_MESSAGE_EOS;
+    if (done)
+        gst_message_unref(done);
+    gst_object_unref(bus);
+    gst_element_set_state(encoder, GST_STATE_NULL);
+    gst_object_unref(encoder);
+    QVERIFY(finished);
+
+    QFile mp3(file);
+    QVERIFY(mp3.open(QIODevice::ReadOnly));
+    m_mp3 = mp3.readAll();
+    QVERIFY(m_mp3.size() > 20000);
+}
+
+PlaybackFailure GstAudioPlayerTest::onlyFailure(QSignalSpy& failures, int timeoutMs)
+{
+    if (!failures.wait(timeoutMs))
+        qFatal("no failure was reported");
+    QTest::qWait(700);
+    if (failures.size() != 1)
+        qFatal("%d failures were reported for one", int(failures.size()));
+    return failures.first().first().value<PlaybackFailure>();
+}
+
+void GstAudioPlayerTest::startsThenReportsTheEndOnce()
+{
+    StreamServer server;
+    server.route("/live", {m_mp3, 32000, -1});
+    GstAudioPlayer player;
+    QSignalSpy started(&player, &GstAudioPlayer::audioStarted);
+    QSignalSpy failures(&player, &GstAudioPlayer::playbackFailed);
+
+    player.replaceCurrentItem(std::make_shared<PlayerItem>(server.url("/live")));
+    player.play();
+    QVERIFY(!player.error());
+    QVERIFY(started.wait(5000));
+    QVERIFY(failures.isEmpty());
+
+    const PlaybackFailure end = onlyFailure(failures);
+    QVERIFY(end.recoverable);
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(server.requestCount(), 1);
+}
+
+void GstAudioPlayerTest::missingStreamIsFatal()
+{
+    StreamServer server;
+    GstAudioPlayer player;
+    QSignalSpy started(&player, &GstAudioPlayer::audioStarted);
+    QSignalSpy failures(&player, &GstAudioPlayer::playbackFailed);
+
+    player.replaceCurrentItem(std::make_shared<PlayerItem>(server.url("/missing")));
+    player.play();
+    QVERIFY(!player.error());
+
+    const PlaybackFailure failure = onlyFailure(failures);
+    QVERIFY(!failure.recoverable);
+    QVERIFY(!failure.description.isEmpty());
+    QVERIFY(started.isEmpty());
+    QCOMPARE(server.requestCount(), 1);
+}
+
+void GstAudioPlayerTest::hungStationStalls_data()
+{
+    QTest::addColumn<double>("share"); // of the file sent before the station hangs
+    QTest::newRow("after the headers") << 0.0;
+    QTest::newRow("mid-stream") << 0.5;
+}
+
+void GstAudioPlayerTest::hungStationStalls()
+{
+    QFETCH(double, share);
+    StreamServer server;
+    server.route("/live", {m_mp3, 64000, qsizetype(m_mp3.size() * share)});
+    GstAudioPlayer player;
+    player.setStallTimeout(1500ms);
+    QSignalSpy failures(&player, &GstAudioPlayer::playbackFailed);
+
+    player.replaceCurrentItem(std::make_shared<PlayerItem>(server.url("/live")));
+    player.play();
+    const PlaybackFailure stall = onlyFailure(failures, 8000);
+    QVERIFY(stall.recoverable);
+}
+
+void GstAudioPlayerTest::replacedItemIsSilent()
+{
+    StreamServer server;
+    server.route("/live", {m_mp3, 32000, -1});
+    QTcpServer closed; // a port that refuses connections once closed
+    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 refusingPort = closed.serverPort();
+    closed.close();
+
+    GstAudioPlayer player;
+    QSignalSpy started(&player, &GstAudioPlayer::audioStarted);
+    QSignalSpy failures(&player, &GstAudioPlayer::playbackFailed);
+
+    player.replaceCurrentItem(std::make_shared<PlayerItem>(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/live").arg(refusingPort))));
+    player.play();
+    // Without running the event loop, so the old item's error is posted but not yet delivered.
+    QThread::msleep(500);
+    player.replaceCurrentItem(std::make_shared<PlayerItem>(server.url("/live")));
+    player.play();
+
+    QVERIFY(started.wait(5000));
+    QVERIFY(failures.isEmpty());
+    const PlaybackFailure end = onlyFailure(failures);
+    QCOMPARE(end.description, QStringLiteral("The stream ended."));
+}
+
+void GstAudioPlayerTest::pauseStopsWithoutFailureAndPlayResumes()
+{
+    StreamServer server;
+    server.route("/live", {m_mp3, 32000, -1});
+    GstAudioPlayer player;
+    player.setStallTimeout(500ms);
+    QSignalSpy started(&player, &GstAudioPlayer::audioStarted);
+    QSignalSpy failures(&player, &GstAudioPlayer::playbackFailed);
+
+    player.replaceCurrentItem(std::make_shared<PlayerItem>(server.url("/live")));
+    player.play();
+    QVERIFY(started.wait(5000));
+    player.pause();
+    QTest::qWait(1500); // longer than the stall time-out
+    QVERIFY(failures.isEmpty());
+
+    player.play();
+    QVERIFY(started.wait(5000));
+    QCOMPARE(server.requestCount(), 2);
+}
+
+void GstAudioPlayerTest::unplayableAddressIsKnownAtOnce_data()
+{
+    QTest::addColumn<QUrl>("url");
+    QTest::newRow("no handler for the scheme") << QUrl("nosuchscheme://127.0.0.1/live");
+    QTest::newRow("not an address") << QUrl("http://[::1/live");
+    QTest::newRow("empty") << QUrl();
+}
+
+void GstAudioPlayerTest::unplayableAddressIsKnownAtOnce()
+{
+    QFETCH(QUrl, url);
+    GstAudioPlayer player;
+    QSignalSpy failures(&player, &GstAudioPlayer::playbackFailed);
+
+    player.replaceCurrentItem(std::make_shared<PlayerItem>(url));
+    player.play();
+    QVERIFY(player.error());
+    QVERIFY(!player.error()->isEmpty());
+    QTest::qWait(300);
+    QVERIFY(failures.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(GstAudioPlayerTest)
+#include "GstAudioPlayerTest.moc"

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QStringList>
 #include <QUrl>
 
 // Knows the applications the test installs; records every URL it is asked to open.
@@ -12,6 +13,7 @@ class FakeWorkspace : public Workspace
   public:
     std::optional<QString> fullPathForApplication(const QString& name) const override
     {
+        lookups << name;
         const auto it = installed.constFind(name);
         return it == installed.constEnd() ? std::nullopt : std::optional<QString>(*it);
     }
@@ -22,6 +24,7 @@ class FakeWorkspace : public Workspace
     }
 
     QMap<QString, QString> installed; // name -> path
+    mutable QStringList lookups;
     QList<QUrl> opened;
     bool opens = true;
 };

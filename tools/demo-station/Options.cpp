@@ -1,0 +1,62 @@
+#include "Options.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+
+namespace demostation {
+
+std::optional<Options> parseOptions(const QStringList& arguments, QString* error)
+{
+    const Options defaults;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("A local radio station on 127.0.0.1: a live MP3 stream and its status."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port to listen on; 0 picks a free one."),
+                                        QStringLiteral("N"), QString::number(defaults.port));
+    const QCommandLineOption stationOption(
+        QStringLiteral("station-id"),
+        QStringLiteral("Station identifier in the stream and status paths."), QStringLiteral("ID"),
+        defaults.stationId);
+    const QCommandLineOption lengthOption(
+        QStringLiteral("track-length"), QStringLiteral("Seconds each track stays on air."),
+        QStringLiteral("SECONDS"), QString::number(defaults.trackLengthSeconds));
+    parser.addOptions({portOption, stationOption, lengthOption});
+
+    if (!parser.parse(arguments)) {
+        *error = parser.errorText();
+        return std::nullopt;
+    }
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(0);
+    if (!parser.positionalArguments().isEmpty()) {
+        *error = QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first());
+        return std::nullopt;
+    }
+
+    Options options;
+    bool ok = false;
+    const uint port = parser.value(portOption).toUInt(&ok);
+    if (!ok || port > 65535) {
+        *error = QStringLiteral("--port wants a number from 0 to 65535");
+        return std::nullopt;
+    }
+    options.port = quint16(port);
+
+    options.stationId = parser.value(stationOption);
+    static const QRegularExpression idPattern(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    if (!idPattern.match(options.stationId).hasMatch()) {
+        *error = QStringLiteral("--station-id wants letters, digits, '-' or '_'");
+        return std::nullopt;
+    }
+
+    options.trackLengthSeconds = parser.value(lengthOption).toInt(&ok);
+    if (!ok || options.trackLengthSeconds < 1 || options.trackLengthSeconds > 86400) {
+        *error = QStringLiteral("--track-length wants whole seconds from 1 to 86400");
+        return std::nullopt;
+    }
+    return options;
+}
+
+} // namespace demostation

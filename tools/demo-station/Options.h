@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace demostation {
+
+struct Options
+{
+    quint16 port = 8411;
+    QString stationId = QStringLiteral("palmorafm1");
+    int trackLengthSeconds = 30;
+};
+
+// Reads the command line. --help is answered and exits; an unknown option or a malformed value
+// gives no options and a message in `error`.
+std::optional<Options> parseOptions(const QStringList& arguments, QString* error);
+
+} // namespace demostation

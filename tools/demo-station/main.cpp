@@ -1,0 +1,63 @@
+#include "HttpServer.h"
+#include "ListenerHub.h"
+#include "LiveEncoder.h"
+#include "Options.h"
+#include "QuitOnSignal.h"
+#include "StationLog.h"
+#include "StatusDocument.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <csignal>
+
+using namespace demostation;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("palmora-demo-station"));
+
+    QString error;
+    const std::optional<Options> options = parseOptions(QCoreApplication::arguments(), &error);
+    if (!options) {
+        logLine(error);
+        return 2;
+    }
+
+    // A listener that hangs up mid-write must not end the station.
+    std::signal(SIGPIPE, SIG_IGN);
+    QuitOnSignal quitOnSignal;
+
+    const TrackSchedule schedule(options->trackLengthSeconds);
+    ListenerHub hub;
+    LiveEncoder encoder(schedule);
+    QObject::connect(&encoder, &LiveEncoder::frameReady, &hub, &ListenerHub::publish);
+    QObject::connect(&encoder, &LiveEncoder::failed, &app, [](const QString& message) {
+        logLine(QStringLiteral("encoder failed: ") + message);
+        QCoreApplication::exit(1);
+    });
+
+    const QDateTime launchedAt = QDateTime::currentDateTimeUtc();
+    QElapsedTimer sinceLaunch;
+    sinceLaunch.start();
+    HttpServer server(options->stationId, &hub, [&] {
+        return statusDocument(
+            {options->stationId, schedule, launchedAt, sinceLaunch.elapsed(), hub.listenerCount()});
+    });
+
+    if (!server.listen(options->port, &error)) {
+        logLine(QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(options->port).arg(error));
+        return 1;
+    }
+    if (!encoder.start(&error)) {
+        logLine(QStringLiteral("cannot start the encoder: ") + error);
+        return 1;
+    }
+    announceLine(QStringLiteral("demo-station listening on http://127.0.0.1:%1/ station %2")
+                     .arg(server.port())
+                     .arg(options->stationId));
+    const int status = QCoreApplication::exec();
+    logLine(QStringLiteral("stopped"));
+    return status;
+}

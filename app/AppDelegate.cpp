@@ -1,0 +1,118 @@
+#include "app/AppDelegate.h"
+
+#include "app/Names.h"
+#include "app/Storyboard.h"
+#include "player/Images.h"
+#include "player/MainViewController.h"
+
+#include <QTimer>
+
+namespace {
+
+const QString kStatusBarImage = QStringLiteral("StatusBarImage");
+
+} // namespace
+
+AppDelegate::AppDelegate(Collaborators collaborators, QObject* parent)
+    : QObject(parent)
+    , m_collaborators(std::move(collaborators))
+    , m_statusItem(m_collaborators.makeStatusItem())
+    , m_toggle(m_collaborators.clock)
+{
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    m_collaborators.defaults.registerDefaults({{QString::fromLatin1(kCrashOnExceptionsKey), true}});
+    m_collaborators.crashReporter.start();
+    setupButton();
+    setupPopover();
+    setupMediaTap();
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (m_mediaTap)
+        m_mediaTap->stopWatchingMediaKeys();
+}
+
+void AppDelegate::setupButton()
+{
+    if (!m_statusItem->hasButton())
+        return;
+    m_statusItem->setImage(imageNamed(kStatusBarImage));
+    connect(m_statusItem.get(), &StatusItem::clicked, this,
+            [this] { togglePopover(m_statusItem.get()); });
+}
+
+void AppDelegate::setupPopover()
+{
+    MainViewController* controller = m_collaborators.instantiateController(
+        QString::fromLatin1(kMainLayout), QString::fromLatin1(kMainViewIdentifier));
+    m_contentViewController = controller;
+
+    Popover& popover = m_collaborators.popover();
+    // Taking the view as content loads it, so the player screen starts (and plays) now rather
+    // than at the first showing.
+    popover.setContent(controller->view());
+    connect(&popover, &Popover::closed, this, [this] {
+        if (!m_closingFromToggle)
+            m_toggle.closedElsewhere();
+    });
+
+    QTimer::singleShot(m_automaticShowDelay, this, [this] { showSteps(); });
+}
+
+void AppDelegate::setupMediaTap()
+{
+    setMediaTap(m_collaborators.makeMediaKeyTap(contentViewController()));
+    if (m_mediaTap)
+        m_mediaTap->startWatchingMediaKeys();
+}
+
+void AppDelegate::setMediaTap(std::unique_ptr<MediaKeyTap> tap)
+{
+    m_mediaTap = std::move(tap);
+}
+
+MainViewController* AppDelegate::contentViewController() const
+{
+    return m_contentViewController;
+}
+
+void AppDelegate::showPopover(QObject* /*sender*/)
+{
+    showSteps();
+}
+
+void AppDelegate::closePopover(QObject* sender)
+{
+    m_collaborators.popover().performClose(sender);
+}
+
+void AppDelegate::togglePopover(QObject* sender)
+{
+    Popover& popover = m_collaborators.popover();
+    switch (m_toggle.click(popover.isShown())) {
+    case PopoverToggle::Action::Close:
+        m_closingFromToggle = true;
+        popover.performClose(sender);
+        m_closingFromToggle = false;
+        break;
+    case PopoverToggle::Action::Show:
+        showSteps();
+        break;
+    case PopoverToggle::Action::Ignore:
+        break;
+    }
+}
+
+void AppDelegate::showSteps()
+{
+    if (!m_statusItem->hasButton())
+        return;
+    // Showing the popover also activates the application and gives the popover the keyboard.
+    m_collaborators.popover().showRelativeTo(m_statusItem->buttonGeometry());
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/PopoverToggle.h"
+#include "platform/CrashReporter.h"
+#include "platform/MediaKeyTap.h"
+#include "platform/Popover.h"
+#include "platform/StatusItem.h"
+#include "platform/UserDefaults.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class MainViewController;
+
+// The application's delegate: runs the launch steps, owns the tray item and the media-key tap,
+// and opens, closes and toggles the one popover. One per process, alive until it ends.
+class AppDelegate : public QObject
+{
+    Q_OBJECT
+
+  public:
+    using StatusItemFactory = std::function<std::unique_ptr<StatusItem>()>;
+    // The one popover, created on first use.
+    using PopoverAccessor = std::function<Popover&()>;
+    // A new controller from the screen layout of that name, under that identifier.
+    using ControllerFactory =
+        std::function<MainViewController*(const QString& layout, const QString& identifier)>;
+    // A new media-key tap for the delegate, or none when the desktop offers none.
+    using MediaKeyTapFactory = std::function<std::unique_ptr<MediaKeyTap>(MediaKeyDelegate*)>;
+
+    struct Collaborators
+    {
+        UserDefaults& defaults;
+        CrashReporter& crashReporter;
+        StatusItemFactory makeStatusItem;
+        PopoverAccessor popover;
+        ControllerFactory instantiateController;
+        MediaKeyTapFactory makeMediaKeyTap;
+        PopoverToggle::Clock clock = &std::chrono::steady_clock::now;
+    };
+
+    // Creates the tray item (still without its icon).
+    explicit AppDelegate(Collaborators collaborators, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    void applicationDidFinishLaunching();
+    // Stops the media-key watching; nothing else is stopped or saved.
+    void applicationWillTerminate();
+
+    void setupButton();
+    void setupPopover();
+    void setupMediaTap();
+
+    void showPopover(QObject* sender);
+    void closePopover(QObject* sender);
+    void togglePopover(QObject* sender);
+
+    StatusItem& statusItem() const { return *m_statusItem; }
+    MediaKeyTap* mediaTap() const { return m_mediaTap.get(); }
+    void setMediaTap(std::unique_ptr<MediaKeyTap> tap);
+    // The controller whose view the popover shows, from setupPopover on.
+    MainViewController* contentViewController() const;
+
+    // Test hook: the delay of the automatic show.
+    void setAutomaticShowDelay(std::chrono::milliseconds delay) { m_automaticShowDelay = delay; }
+
+  private:
+    void showSteps();
+
+    Collaborators m_collaborators;
+    std::unique_ptr<MediaKeyTap> m_mediaTap;
+    std::unique_ptr<StatusItem> m_statusItem;
+    QPointer<MainViewController> m_contentViewController;
+    PopoverToggle m_toggle;
+    bool m_closingFromToggle = false;
+    std::chrono::milliseconds m_automaticShowDelay{1000};
+};

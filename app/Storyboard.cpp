@@ -1,0 +1,41 @@
+#include "app/Storyboard.h"
+
+#include "app/PalmoraPopover.h"
+#include "ui_Main.h"
+
+Storyboard::Storyboard(QString name, PlayerServices services)
+    : m_name(std::move(name))
+    , m_services(std::move(services))
+{
+}
+
+Storyboard::~Storyboard() = default;
+
+MainViewController* Storyboard::instantiateController(const QString& identifier)
+{
+    if (m_name != QLatin1String(kMainLayout) || identifier != QLatin1String(kMainViewIdentifier))
+        return nullptr;
+    m_controllers.push_back(std::make_unique<MainViewController>(m_services, &loadMainView));
+    return m_controllers.back().get();
+}
+
+QWidget* loadMainView(MainViewController& controller)
+{
+    // No parent yet: the view belongs to whichever window takes it (the popover).
+    auto* view = new PalmoraPopover();
+    Ui::Main ui;
+    ui.setupUi(view);
+    controller.setOutlets({ui.trackLabel, ui.artistLabel, ui.playPauseBtn, ui.palmoraLogo,
+                           ui.settingsBtn, ui.loadingLabel});
+
+    QAbstractButton* share = ui.shareBtn;
+    QAbstractButton* store = ui.storeBtn;
+    QAbstractButton* playPause = ui.playPauseBtn;
+    QObject::connect(share, &QAbstractButton::clicked, &controller,
+                     [&controller, share] { controller.tweet(share); });
+    QObject::connect(store, &QAbstractButton::clicked, &controller,
+                     [&controller, store] { controller.viewStore(store); });
+    QObject::connect(playPause, &QAbstractButton::clicked, &controller,
+                     [&controller, playPause] { controller.playPause(playPause); });
+    return view;
+}

@@ -1,0 +1,140 @@
+#include "platform/qt/WindowPopover.h"
+
+#include "platform/qt/PopoverPlacement.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QPalette>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <functional>
+
+namespace {
+
+// The popup window; tells its owner each time it goes off screen, whoever closed it.
+class PopupWindow : public QWidget
+{
+  public:
+    explicit PopupWindow(std::function<void()> hidden)
+        : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint)
+        , m_hidden(std::move(hidden))
+    {
+    }
+
+  protected:
+    void hideEvent(QHideEvent* event) override
+    {
+        QWidget::hideEvent(event);
+        if (!event->spontaneous())
+            m_hidden();
+    }
+
+  private:
+    std::function<void()> m_hidden;
+};
+
+QRect screenFor(const QRect& anchor)
+{
+    QScreen* screen = QGuiApplication::screenAt(anchor.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}
+
+} // namespace
+
+QPalette lightPalette()
+{
+    const QColor text(0x22, 0x22, 0x22);
+    const QColor disabledText(0x9a, 0x9a, 0x9a);
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0xf6, 0xf6, 0xf6));
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::AlternateBase, QColor(0xf0, 0xf0, 0xf0));
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, QColor(0xf0, 0xf0, 0xf0));
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, Qt::white);
+    palette.setColor(QPalette::Light, Qt::white);
+    palette.setColor(QPalette::Midlight, QColor(0xe3, 0xe3, 0xe3));
+    palette.setColor(QPalette::Mid, QColor(0xb8, 0xb8, 0xb8));
+    palette.setColor(QPalette::Dark, QColor(0x9f, 0x9f, 0x9f));
+    palette.setColor(QPalette::Shadow, QColor(0x76, 0x76, 0x76));
+    palette.setColor(QPalette::Highlight, QColor(0x30, 0x8c, 0xc6));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::ToolTipBase, QColor(0xff, 0xff, 0xdc));
+    palette.setColor(QPalette::ToolTipText, Qt::black);
+    palette.setColor(QPalette::PlaceholderText, disabledText);
+    palette.setColor(QPalette::Link, QColor(0x00, 0x66, 0xcc));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabledText);
+    return palette;
+}
+
+WindowPopover::WindowPopover(QObject* parent)
+    : Popover(parent)
+    , m_window(new PopupWindow([this] { emit closed(); }))
+{
+    m_window->setObjectName(QStringLiteral("palmoraPopover"));
+    m_window->setPalette(lightPalette());
+    auto* layout = new QVBoxLayout(m_window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The window takes exactly the size its content asks for.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+WindowPopover::~WindowPopover()
+{
+    delete m_window;
+}
+
+void WindowPopover::setContent(QWidget* content)
+{
+    if (m_content)
+        m_window->layout()->removeWidget(m_content);
+    m_content = content;
+    if (content) {
+        // Windows of the content (the settings menu) take the popover's light palette too.
+        for (QWidget* child : content->findChildren<QWidget*>()) {
+            if (child->isWindow())
+                child->setAttribute(Qt::WA_WindowPropagation);
+        }
+        m_window->layout()->addWidget(content);
+        m_window->setWindowTitle(content->windowTitle());
+    }
+}
+
+QWidget* WindowPopover::content() const
+{
+    return m_content;
+}
+
+bool WindowPopover::isShown() const
+{
+    return m_window->isVisible();
+}
+
+void WindowPopover::showRelativeTo(const QRect& anchor)
+{
+    const QRect against = anchor.isEmpty() ? QRect(QCursor::pos(), QSize(1, 1)) : anchor;
+    m_window->adjustSize();
+    m_window->move(popoverPosition(against, m_window->size(), screenFor(against)));
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    if (m_content)
+        m_content->setFocus(Qt::PopupFocusReason);
+}
+
+void WindowPopover::performClose(QObject* /*sender*/)
+{
+    m_window->close();
+}
+
+QWidget* WindowPopover::window() const
+{
+    return m_window;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/Popover.h"
+
+#include <QPointer>
+
+class QWidget;
+
+// Popover as a frameless popup window: light whatever the desktop's theme, never animated, closed
+// by a click outside it or by Escape (as Qt closes popups). Showing raises it against the anchor
+// (under it, or above it near the bottom of the screen; at the pointer when the anchor is empty)
+// and gives it the keyboard.
+class WindowPopover : public Popover
+{
+    Q_OBJECT
+
+  public:
+    explicit WindowPopover(QObject* parent = nullptr);
+    ~WindowPopover() override;
+
+    void setContent(QWidget* content) override;
+    QWidget* content() const override;
+    bool isShown() const override;
+    void showRelativeTo(const QRect& anchor) override;
+    void performClose(QObject* sender) override;
+
+    // The popup window itself (for tests and for the window's frame).
+    QWidget* window() const;
+
+  private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_content;
+};
+
+// A light palette built from fixed colours, so the popover reads the same on any desktop theme.
+QPalette lightPalette();

@@ -1,24 +1,46 @@
 #pragma once
 
 #include "platform/Updater.h"
+#include "platform/update/FeedFetcher.h"
+#include "platform/update/UpdateCheck.h"
 
+#include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
 // Updater that reads an appcast feed, compares its newest version with the running one and says
-// so in a small non-modal dialog. It never downloads or runs anything: a newer version only
-// offers its download page in the browser.
+// so in a small non-modal dialog, one at a time. It never downloads or runs anything: a newer
+// version only offers its download page in the browser.
 class AppcastUpdater : public QObject, public Updater
 {
     Q_OBJECT
 
   public:
     AppcastUpdater(QUrl feedURL, QString currentVersion, QObject* parent = nullptr);
+    AppcastUpdater(QUrl feedURL,
+                   QString currentVersion,
+                   FeedFetcher::Limits limits,
+                   QObject* parent = nullptr);
+    ~AppcastUpdater() override;
 
     void checkForUpdates(QObject* sender) override;
 
+    bool isChecking() const { return m_checking; }
+    // The result dialog on screen, if any.
+    QMessageBox* dialog() const { return m_dialog; }
+
+  signals:
+    // A check ended and its dialog is shown.
+    void checkFinished();
+
   private:
+    void show(const UpdateCheckResult& result);
+
+    FeedFetcher m_fetcher;
     const QUrl m_feedURL;
     const QString m_currentVersion;
+    QPointer<QMessageBox> m_dialog;
+    bool m_checking = false;
 };

@@ -7,7 +7,7 @@ namespace {
 // The messages the player acts on; the rest are not worth a trip to the main thread.
 constexpr auto kForwarded = GST_MESSAGE_ERROR | GST_MESSAGE_EOS | GST_MESSAGE_BUFFERING |
                             GST_MESSAGE_STATE_CHANGED | GST_MESSAGE_ASYNC_DONE |
-                            GST_MESSAGE_CLOCK_LOST | GST_MESSAGE_LATENCY;
+                            GST_MESSAGE_CLOCK_LOST | GST_MESSAGE_LATENCY | GST_MESSAGE_APPLICATION;
 
 } // namespace
 
@@ -29,6 +29,12 @@ void BusBridge::countBuffers(GstPad* pad)
         &BusBridge::onBuffer, this, nullptr);
 }
 
+gulong BusBridge::holdData(GstPad* pad)
+{
+    return gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BLOCK_DOWNSTREAM, &BusBridge::onHeld, this,
+                             nullptr);
+}
+
 void BusBridge::nextGeneration()
 {
     const std::lock_guard lock(m_errorMutex);
@@ -46,28 +52,39 @@ MessagePtr BusBridge::takeError(std::uint64_t generation)
 
 GstBusSyncReply BusBridge::onMessage(GstBus* /*bus*/, GstMessage* message, gpointer data)
 {
-    auto* self = static_cast<BusBridge*>(data);
-    if ((GST_MESSAGE_TYPE(message) & kForwarded) == 0)
-        return GST_BUS_DROP;
-    std::uint64_t generation = self->m_generation.load();
+    if ((GST_MESSAGE_TYPE(message) & kForwarded) != 0)
+        static_cast<BusBridge*>(data)->forward(message);
+    return GST_BUS_DROP;
+}
+
+void BusBridge::forward(GstMessage* message)
+{
+    std::uint64_t generation = m_generation.load();
     if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
         // Under the lock that a new run takes, so an error is never filed under the wrong run.
-        const std::lock_guard lock(self->m_errorMutex);
-        generation = self->m_generation.load();
-        if (!self->m_firstError) {
-            self->m_firstError.reset(gst_message_ref(message));
-            self->m_firstErrorGeneration = generation;
+        const std::lock_guard lock(m_errorMutex);
+        generation = m_generation.load();
+        if (!m_firstError) {
+            m_firstError.reset(gst_message_ref(message));
+            m_firstErrorGeneration = generation;
         }
     }
     // Qt owns a posted event and deletes it, with its reference, once delivered or dropped.
-    QCoreApplication::postEvent(self->m_receiver, new BusEvent(message, generation));
-    return GST_BUS_DROP;
+    QCoreApplication::postEvent(m_receiver, new BusEvent(message, generation));
 }
 
 GstPadProbeReturn BusBridge::onBuffer(GstPad* /*pad*/, GstPadProbeInfo* /*info*/, gpointer data)
 {
     static_cast<BusBridge*>(data)->m_buffers.fetch_add(1, std::memory_order_relaxed);
     return GST_PAD_PROBE_OK;
+}
+
+GstPadProbeReturn BusBridge::onHeld(GstPad* pad, GstPadProbeInfo* /*info*/, gpointer data)
+{
+    const MessagePtr waiting{
+        gst_message_new_application(GST_OBJECT(pad), gst_structure_new_empty(kSinkWaiting))};
+    static_cast<BusBridge*>(data)->forward(waiting.get());
+    return GST_PAD_PROBE_OK; // stays blocked until the probe is removed
 }
 
 BusEvent::BusEvent(GstMessage* message, std::uint64_t generation)

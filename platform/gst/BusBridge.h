@@ -24,6 +24,10 @@ class BusBridge
     void detach(GstBus* bus);
     // Counts the buffers that pass this pad.
     void countBuffers(GstPad* pad);
+    // Holds the data arriving at this pad until the returned probe is removed; the first arrival
+    // is reported to the receiver as an application message named kSinkWaiting.
+    gulong holdData(GstPad* pad);
+    static constexpr const char* kSinkWaiting = "palmora-sink-waiting";
 
     std::uint64_t generation() const { return m_generation.load(); }
     // Starts a new run: messages of earlier runs are dropped from now on.
@@ -33,8 +37,10 @@ class BusBridge
     std::uint64_t bufferCount() const { return m_buffers.load(std::memory_order_relaxed); }
 
   private:
+    void forward(GstMessage* message);
     static GstBusSyncReply onMessage(GstBus* bus, GstMessage* message, gpointer bridge);
     static GstPadProbeReturn onBuffer(GstPad* pad, GstPadProbeInfo* info, gpointer bridge);
+    static GstPadProbeReturn onHeld(GstPad* pad, GstPadProbeInfo* info, gpointer bridge);
 
     QObject* const m_receiver;
     std::atomic<std::uint64_t> m_generation{0};

@@ -34,6 +34,11 @@ void GstAudioPlayer::ElementDeleter::operator()(GstElement* element) const
     gst_object_unref(element);
 }
 
+void GstAudioPlayer::PadDeleter::operator()(GstPad* pad) const
+{
+    gst_object_unref(pad);
+}
+
 GstAudioPlayer::GstAudioPlayer(QObject* parent)
     : AudioPlayer(parent)
     , m_bridge(std::make_unique<BusBridge>(this))
@@ -48,10 +53,9 @@ GstAudioPlayer::GstAudioPlayer(QObject* parent)
     // Audio only: no video or subtitle branches are ever built.
     gst_util_set_object_arg(G_OBJECT(m_pipeline.get()), "flags", "audio");
     if (GstElement* sink = makeAudioSink()) {
-        if (const PadPtr pad{gst_element_get_static_pad(sink, "sink")}) {
-            m_bridge->countBuffers(pad.get());
-            m_canWatchSink = true;
-        }
+        m_sinkPad.reset(gst_element_get_static_pad(sink, "sink"));
+        if (m_sinkPad)
+            m_bridge->countBuffers(m_sinkPad.get());
         g_object_set(m_pipeline.get(), "audio-sink", sink, nullptr);
     }
     const BusPtr bus{gst_element_get_bus(m_pipeline.get())};
@@ -94,16 +98,19 @@ void GstAudioPlayer::play()
     }
 
     m_phase = Phase::Buffering;
-    m_prerolled = false;
+    m_sinkReady = false;
     m_buffering = false;
     m_bufferPercent = 0;
     m_started = false;
     m_lastBufferCount = m_bridge->bufferCount();
     m_sinceProgress.start();
-    if (m_canWatchSink)
+    if (m_sinkPad)
         m_progressCheck.start();
 
-    // Preroll first: sound starts only once the stream has buffered (see startPlayingIfReady).
+    // Sound starts only once the stream has buffered (see startPlayingIfReady). Meanwhile the
+    // decoded audio is held in front of the audio output rather than prerolled into it: an output
+    // that prerolls early counts the wait in its clock and plays it back as silence.
+    holdSink();
     const GstStateChangeReturn change = gst_element_set_state(m_pipeline.get(), GST_STATE_PAUSED);
     const MessagePtr early = m_bridge->takeError(m_bridge->generation());
     if (change == GST_STATE_CHANGE_FAILURE || early) {
@@ -121,7 +128,7 @@ void GstAudioPlayer::play()
     }
     if (change == GST_STATE_CHANGE_NO_PREROLL) {
         // A live source has nothing to preroll and buffers as it plays.
-        m_prerolled = true;
+        m_sinkReady = true;
         startPlayingIfReady();
     }
 }
@@ -149,15 +156,31 @@ void GstAudioPlayer::stopPipeline()
 {
     m_progressCheck.stop();
     gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
+    releaseSink();
     // After the pipeline's threads have stopped, so that all their messages carry the old run.
     m_bridge->nextGeneration();
 }
 
+void GstAudioPlayer::holdSink()
+{
+    if (m_sinkPad && m_holdProbe == 0)
+        m_holdProbe = m_bridge->holdData(m_sinkPad.get());
+    m_sinkReady = m_holdProbe == 0;
+}
+
+void GstAudioPlayer::releaseSink()
+{
+    if (m_holdProbe != 0)
+        gst_pad_remove_probe(m_sinkPad.get(), m_holdProbe);
+    m_holdProbe = 0;
+}
+
 void GstAudioPlayer::startPlayingIfReady()
 {
-    if (m_phase != Phase::Buffering || !m_prerolled || (m_buffering && m_bufferPercent < 100))
+    if (m_phase != Phase::Buffering || !m_sinkReady || (m_buffering && m_bufferPercent < 100))
         return;
     m_phase = Phase::Playing;
+    releaseSink();
     // A failure here comes as an error message, handled like any other.
     gst_element_set_state(m_pipeline.get(), GST_STATE_PLAYING);
 }

@@ -11,6 +11,7 @@
 
 using GstElement = struct _GstElement;
 using GstMessage = struct _GstMessage;
+using GstPad = struct _GstPad;
 class BusBridge;
 
 // AudioPlayer on one reused GStreamer playbin (audio only) into the system's default audio output.
@@ -48,8 +49,14 @@ class GstAudioPlayer : public AudioPlayer
     {
         void operator()(GstElement* element) const;
     };
+    struct PadDeleter
+    {
+        void operator()(GstPad* pad) const;
+    };
 
     void stopPipeline();
+    void holdSink();
+    void releaseSink();
     void startPlayingIfReady();
     void checkProgress();
     void noteProgress();
@@ -60,12 +67,13 @@ class GstAudioPlayer : public AudioPlayer
     // Declared before the pipeline so that it outlives the pipeline's threads.
     std::unique_ptr<BusBridge> m_bridge;
     std::unique_ptr<GstElement, ElementDeleter> m_pipeline;
+    std::unique_ptr<GstPad, PadDeleter> m_sinkPad; // where audio enters the audio output
     std::shared_ptr<PlayerItem> m_item;
     std::optional<QString> m_error;
-    bool m_canWatchSink = false;
 
     Phase m_phase = Phase::Idle;
-    bool m_prerolled = false;
+    unsigned long m_holdProbe = 0;
+    bool m_sinkReady = false; // decoded audio waits at the audio output
     bool m_buffering = false; // a buffering message has come in this run
     int m_bufferPercent = 0;
     bool m_started = false;

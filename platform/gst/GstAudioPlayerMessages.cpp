@@ -54,9 +54,16 @@ void GstAudioPlayer::handleMessage(GstMessage* message)
         startPlayingIfReady();
         break;
     }
+    case GST_MESSAGE_APPLICATION:
+        if (gst_message_has_name(message, BusBridge::kSinkWaiting)) {
+            m_sinkReady = true;
+            startPlayingIfReady();
+        }
+        break;
     case GST_MESSAGE_ASYNC_DONE:
+        // Prerolled: only when the audio output could not be held (it has no sink pad).
         if (fromPipeline) {
-            m_prerolled = true;
+            m_sinkReady = true;
             startPlayingIfReady();
         }
         break;

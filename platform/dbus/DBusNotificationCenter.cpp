@@ -1,5 +1,21 @@
 #include "platform/dbus/DBusNotificationCenter.h"
 
+#include "platform/dbus/NotificationText.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QStringList>
+
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+
+} // namespace
+
 DBusNotificationCenter::DBusNotificationCenter(QObject* parent)
     : DBusNotificationCenter(QDBusConnection::sessionBus(), parent)
 {
@@ -9,12 +25,57 @@ DBusNotificationCenter::DBusNotificationCenter(const QDBusConnection& bus, QObje
     : QObject(parent)
     , m_bus(bus)
 {
+    if (!m_bus.isConnected())
+        return;
+    // Another server may read the body differently: ask again once the owner changes.
+    m_serverWatcher =
+        new QDBusServiceWatcher(kService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(m_serverWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this] { m_bodyMarkup.reset(); });
 }
 
 void DBusNotificationCenter::deliver(const QString& title, const QString& subtitle)
 {
-    send(title, subtitle);
+    if (!m_bus.isConnected())
+        return;
+    if (m_bodyMarkup) {
+        send(title, subtitle, *m_bodyMarkup);
+        return;
+    }
+    m_waiting.append({title, subtitle});
+    askCapabilities();
 }
 
-void DBusNotificationCenter::askCapabilities() {}
-void DBusNotificationCenter::send(const QString&, const QString&) {}
+void DBusNotificationCenter::askCapabilities()
+{
+    if (m_askingCapabilities)
+        return;
+    m_askingCapabilities = true;
+    const auto call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
+                                                     QStringLiteral("GetCapabilities"));
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                m_askingCapabilities = false;
+                const QDBusPendingReply<QStringList> reply = *finished;
+                // Without an answer the body goes as written, and the next notification asks
+                // again (a server may have started since).
+                const bool bodyMarkup =
+                    !reply.isError() && reply.value().contains(QStringLiteral("body-markup"));
+                if (!reply.isError())
+                    m_bodyMarkup = bodyMarkup;
+                const auto waiting = std::exchange(m_waiting, {});
+                for (const auto& [title, subtitle] : waiting)
+                    send(title, subtitle, bodyMarkup);
+            });
+}
+
+void DBusNotificationCenter::send(const QString& title, const QString& subtitle, bool bodyMarkup)
+{
+    auto call =
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+    call.setArguments(notifyArguments(title, subtitle, bodyMarkup));
+    // Nothing waits for the reply: a missing server is an error reply that nobody reads.
+    m_bus.asyncCall(call);
+}

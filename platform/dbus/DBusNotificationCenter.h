@@ -25,7 +25,7 @@ class DBusNotificationCenter : public QObject, public NotificationCenter
 
   private:
     void askCapabilities();
-    void send(const QString& title, const QString& subtitle);
+    void send(const QString& title, const QString& subtitle, bool bodyMarkup);
 
     QDBusConnection m_bus;
     QDBusServiceWatcher* m_serverWatcher = nullptr;

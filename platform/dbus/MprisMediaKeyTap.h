@@ -44,8 +44,7 @@ class MprisMediaKeyTap : public QObject, public MediaKeyTap
   private:
     void deliverPlayPause();
     void propertiesChanged(const QVariantMap& changed);
-    void updateGrab();
-    void checkRoutersThenGrab();
+    void grabUnlessRouted();
 
     MediaKeyDelegate* m_delegate;
     QDBusConnection m_bus;

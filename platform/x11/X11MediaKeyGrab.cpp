@@ -1,25 +1,110 @@
 #include "platform/x11/X11MediaKeyGrab.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <array>
+#include <qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+// Xlib's macros (None, Bool, Status, ...) clash with Qt's names, so it comes last.
+#include <X11/XF86keysym.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+// The grab must hold whatever Caps Lock and Num Lock (Mod2 on the usual keymaps) are set to.
+constexpr std::array<quint16, 4> kLockCombinations{0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2,
+                                                   XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
+
+} // namespace
+
 std::unique_ptr<X11MediaKeyGrab> X11MediaKeyGrab::create(QObject* parent)
 {
-    Q_UNUSED(parent);
-    return nullptr;
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection() || !x11->display())
+        return nullptr;
+    return std::unique_ptr<X11MediaKeyGrab>(
+        new X11MediaKeyGrab(x11->connection(), x11->display(), parent));
 }
 
 X11MediaKeyGrab::X11MediaKeyGrab(xcb_connection_t* connection, _XDisplay* display, QObject* parent)
     : QObject(parent)
     , m_connection(connection)
     , m_display(display)
+    , m_root(XDefaultRootWindow(display))
 {
 }
 
-X11MediaKeyGrab::~X11MediaKeyGrab() = default;
+X11MediaKeyGrab::~X11MediaKeyGrab()
+{
+    release();
+}
+
 bool X11MediaKeyGrab::grab()
 {
-    return false;
+    if (m_grabbed)
+        return true;
+    m_keycode = XKeysymToKeycode(m_display, XF86XK_AudioPlay);
+    if (m_keycode == 0)
+        return false;
+    std::array<xcb_void_cookie_t, kLockCombinations.size()> cookies{};
+    for (std::size_t i = 0; i < kLockCombinations.size(); ++i) {
+        cookies[i] = xcb_grab_key_checked(m_connection, 0, m_root, kLockCombinations[i], m_keycode,
+                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    }
+    // Checked requests report their errors here rather than to Qt's event loop, so a key the
+    // desktop owns already (BadAccess) is declined quietly.
+    bool refused = false;
+    for (const auto cookie : cookies) {
+        if (xcb_generic_error_t* error = xcb_request_check(m_connection, cookie)) {
+            refused = true;
+            free(error);
+        }
+    }
+    m_grabbed = true;
+    if (refused) {
+        // Half a grab would split the key's presses between two owners by the lock state.
+        release();
+        return false;
+    }
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    return true;
 }
-void X11MediaKeyGrab::release() {}
-bool X11MediaKeyGrab::nativeEventFilter(const QByteArray&, void*, qintptr*)
+
+void X11MediaKeyGrab::release()
 {
-    return false;
+    if (!m_grabbed)
+        return;
+    m_grabbed = false;
+    m_down = false;
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+    for (const quint16 modifiers : kLockCombinations)
+        xcb_ungrab_key(m_connection, m_keycode, m_root, modifiers);
+    xcb_flush(m_connection);
+}
+
+bool X11MediaKeyGrab::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (!m_grabbed || eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const quint8 type = event->response_type & 0x7F;
+    if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
+        return false;
+    // Press and release events share one layout.
+    const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+    if (key->detail != m_keycode || key->event != m_root)
+        return false;
+    if (type == XCB_KEY_PRESS) {
+        // Qt asks for detectable auto-repeat, so a held key repeats its press alone: one toggle.
+        if (!m_down) {
+            m_down = true;
+            emit playPausePressed();
+        }
+    } else if (m_down) {
+        m_down = false;
+        emit playPauseReleased();
+    }
+    return true;
 }

@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 
-#include "app/Names.h"
+#include "app/CrashOnExceptions.h"
 #include "app/Storyboard.h"
 #include "player/Images.h"
 #include "player/MainViewController.h"

@@ -1,6 +1,7 @@
 #include "app/CompositionRoot.h"
 
 #include "app/Application.h"
+#include "app/CrashOnExceptions.h"
 #include "app/Names.h"
 #include "app/ThePopover.h"
 #include "platform/dbus/SystemMediaKeyTap.h"
@@ -42,8 +43,7 @@ CompositionRoot::CompositionRoot(Application& application, const Config& config)
           &makeSystemMediaKeyTap,
       })
 {
-    application.setCrashOnExceptions(
-        [this] { return m_defaults.boolValue(QString::fromLatin1(kCrashOnExceptionsKey)); });
+    application.setCrashOnExceptions([this] { return crashOnExceptions(m_defaults); });
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &m_delegate,
                      &AppDelegate::applicationWillTerminate);
 }

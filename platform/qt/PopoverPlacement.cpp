@@ -11,7 +11,7 @@ QPoint popoverPosition(const QRect& anchor, const QSize& size, const QRect& scre
         y = above;
     y = std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height()));
 
-    int x = anchor.center().x() - size.width() / 2;
+    int x = anchor.left() + (anchor.width() - size.width()) / 2;
     x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
     return {x, y};
 }

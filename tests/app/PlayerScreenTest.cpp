@@ -1,0 +1,145 @@
+#include "ShellFixture.h"
+#include "app/PalmoraPopover.h"
+#include "player/MainViewController.h"
+
+#include <QAction>
+#include <QGraphicsOpacityEffect>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+// The player screen as the "Main" storyboard builds it from the real layout, over fakes.
+class PlayerScreenTest : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+    void outletsComeFromTheLayout();
+    void startUpRunsInItsOrder();
+    void settingsMenuHasItsFiveItems();
+    void settingsMenuActions();
+    void buttonsSendTheirActions();
+
+  private:
+    std::unique_ptr<ShellFixture> m_shell;
+    MainViewController* m_controller = nullptr;
+};
+
+void PlayerScreenTest::init()
+{
+    m_shell = std::make_unique<ShellFixture>();
+    m_controller = m_shell->storyboard.instantiateController(QStringLiteral("mainView"));
+    QVERIFY(m_controller);
+}
+
+void PlayerScreenTest::cleanup()
+{
+    if (m_controller)
+        delete m_controller->view();
+    m_shell.reset();
+}
+
+void PlayerScreenTest::outletsComeFromTheLayout()
+{
+    QVERIFY(!m_shell->storyboard.instantiateController(QStringLiteral("elsewhere")));
+    QWidget* view = m_controller->view();
+    QVERIFY(dynamic_cast<PalmoraPopover*>(view));
+
+    const QList<QPair<QObject*, QString>> outlets{
+        {m_controller->trackLabel(), QStringLiteral("trackLabel")},
+        {m_controller->artistLabel(), QStringLiteral("artistLabel")},
+        {m_controller->playPauseBtn(), QStringLiteral("playPauseBtn")},
+        {m_controller->palmoraLogo(), QStringLiteral("palmoraLogo")},
+        {m_controller->settingsBtn(), QStringLiteral("settingsBtn")},
+        {m_controller->loadingLabel(), QStringLiteral("loadingLabel")},
+    };
+    for (const auto& [outlet, name] : outlets) {
+        QVERIFY2(outlet, qPrintable(name));
+        QCOMPARE(outlet->objectName(), name);
+        QVERIFY(view->isAncestorOf(qobject_cast<QWidget*>(outlet)));
+    }
+    QCOMPARE(m_controller->trackLabel()->textFormat(), Qt::PlainText);
+    QCOMPARE(m_controller->settingsBtn()->popupMode(), QToolButton::InstantPopup);
+    QVERIFY(!m_controller->palmoraLogo()->pixmap().isNull());
+    // Every control can be found by name from outside.
+    for (auto* button : view->findChildren<QAbstractButton*>())
+        QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->objectName()));
+}
+
+void PlayerScreenTest::startUpRunsInItsOrder()
+{
+    m_controller->view();
+
+    QVERIFY(m_controller->trackLabel()->isHidden());
+    QVERIFY(m_controller->artistLabel()->isHidden());
+    QVERIFY(!m_controller->loadingLabel()->isHidden());
+    QVERIFY(m_controller->messages().contains(m_controller->loadingLabel()->text()));
+    auto* dim =
+        qobject_cast<QGraphicsOpacityEffect*>(m_controller->palmoraLogo()->graphicsEffect());
+    QVERIFY(dim);
+    QCOMPARE(dim->opacity(), 0.4);
+    QVERIFY(m_controller->pollTimer().isActive());
+    // The status request goes out before the stream starts.
+    QCOMPARE(m_shell->http.urls, QList<QUrl>{Config::compiledIn().statusURL});
+    QCOMPARE(
+        m_shell->player.calls,
+        (QStringList{QStringLiteral("replace %1").arg(Config::compiledIn().streamURL.toString()),
+                     QStringLiteral("play")}));
+}
+
+void PlayerScreenTest::settingsMenuHasItsFiveItems()
+{
+    m_controller->view();
+    QMenu* menu = m_controller->settingsBtn()->menu();
+    QVERIFY(menu);
+    const QList<QAction*> items = menu->actions();
+    QCOMPARE(items.size(), 5);
+
+    QCOMPARE(items[0]->text(), QString());
+    QVERIFY(!items[0]->isSeparator());
+    QCOMPARE(items[0]->icon().availableSizes().value(0), QSize(15, 17));
+    QVERIFY(items[1]->isSeparator());
+    QCOMPARE(items[2]->text(), QStringLiteral("Check For Updates"));
+    QVERIFY(items[2]->shortcut().isEmpty());
+    QVERIFY(items[3]->isSeparator());
+    QCOMPARE(items[4]->text(), QStringLiteral("Quit Palmora"));
+    QCOMPARE(items[4]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
+
+void PlayerScreenTest::settingsMenuActions()
+{
+    m_controller->view();
+    const QList<QAction*> items = m_controller->settingsBtn()->menu()->actions();
+
+    items[2]->trigger();
+    QCOMPARE(m_shell->updater.senders, QList<QObject*>{items[2]});
+    QCOMPARE(m_shell->terminations, 0);
+
+    items[4]->trigger();
+    QCOMPARE(m_shell->terminations, 1);
+}
+
+void PlayerScreenTest::buttonsSendTheirActions()
+{
+    m_controller->view();
+    auto* view = m_controller->view();
+    m_shell->popover.shown = true;
+
+    m_shell->player.calls.clear();
+    m_controller->playPauseBtn()->click();
+    QCOMPARE(m_shell->player.calls, QStringList{QStringLiteral("pause")});
+    QVERIFY(!m_controller->isPlaying());
+
+    view->findChild<QAbstractButton*>(QStringLiteral("storeBtn"))->click();
+    QCOMPARE(m_shell->workspace.opened, QList<QUrl>{Config::compiledIn().storeURL});
+    QVERIFY(!m_shell->popover.shown);
+
+    // Without a track there is nothing to share yet.
+    view->findChild<QAbstractButton*>(QStringLiteral("shareBtn"))->click();
+    QCOMPARE(m_shell->workspace.opened.size(), 1);
+}
+
+QTEST_MAIN(PlayerScreenTest)
+#include "PlayerScreenTest.moc"

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <sys/resource.h>
 
 // The functions a report's backtrace must name: not inlined so they keep their frames, and with
@@ -17,8 +18,11 @@ static volatile bool g_always = true;
 
 __attribute__((noinline)) void crashHelperSegfault()
 {
-    static int* volatile target = nullptr;
-    *target = 1;
+    // A real fault on a page nobody may touch; a null store would be caught by a sanitizer first.
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page != MAP_FAILED)
+        *static_cast<volatile int*>(page) = 1;
+    std::puts("not reached");
 }
 
 __attribute__((noinline)) void crashHelperAbort()

@@ -101,7 +101,7 @@ void SignalCrashReporterTest::reportsTheCrash_data()
     QTest::addColumn<QByteArray>("function"); // a frame the backtrace must name
 
     QTest::newRow("segmentation fault")
-        << QByteArray("segv") << SIGSEGV << QByteArray("Reason: signal SIGSEGV (11) at 0x0\n")
+        << QByteArray("segv") << SIGSEGV << QByteArray("Reason: signal SIGSEGV (11) at 0x")
         << QByteArray("crashHelperSegfault");
     QTest::newRow("abort") << QByteArray("abort") << SIGABRT
                            << QByteArray("Reason: signal SIGABRT (6)\n")

@@ -1,0 +1,41 @@
+"""Reading the text a window shows, from a screenshot, with tesseract.
+
+The popover is a popup window, which Qt keeps out of the accessibility tree, so what a listener
+reads there is checked the way a listener reads it: from the pixels."""
+
+import difflib
+import re
+import subprocess
+import unicodedata
+
+
+def read_text(png, geometry=None, scale=3):
+    """The text in the PNG (or its `geometry` region), one string per non-empty line."""
+    args = ["convert", str(png)]
+    if geometry is not None:
+        args += ["-crop", f"{geometry.width}x{geometry.height}+{geometry.x}+{geometry.y}",
+                 "+repage"]
+    args += ["-resize", f"{scale * 100}%", "-colorspace", "Gray", "png:-"]
+    image = subprocess.run(args, capture_output=True, check=True).stdout
+    lines = []
+    # Two page layouts (sparse text, one column) read small grey lines that either one alone
+    # sometimes misses; a line found by either counts.
+    for layout in ("11", "4"):
+        out = subprocess.run(["tesseract", "stdin", "stdout", "--psm", layout], input=image,
+                             capture_output=True, check=True).stdout.decode("utf-8", "replace")
+        lines += [line.strip() for line in out.splitlines() if line.strip()]
+    return lines
+
+
+def fold(text):
+    """Upper-case letters and digits without accents, single spaces: what OCR can tell apart."""
+    plain = "".join(c for c in unicodedata.normalize("NFKD", text) if not unicodedata.combining(c))
+    return " ".join(re.sub(r"[^A-Z0-9]+", " ", plain.upper()).split())
+
+
+def shows(lines, expected, ratio=0.85):
+    """Whether one of the OCR lines reads as `expected` (folded, allowing a few misread
+    characters)."""
+    want = fold(expected)
+    return any(difflib.SequenceMatcher(None, fold(line), want).ratio() >= ratio
+               for line in lines)

@@ -1,0 +1,120 @@
+#!/usr/bin/python3
+"""Now playing against the demo station with short tracks: the popover shows the track on air,
+upper-cased, in place of the loading banner; with the popover closed every new track is announced
+by exactly one desktop notification carrying the title and artist as the station sent them; with
+the popover open, none is."""
+# e2e-timeout: 180
+
+import time
+import unittest
+
+from palmora_e2e import scenario
+from palmora_e2e.dbus import NotificationRecorder
+from palmora_e2e.desktop import HeadlessDesktop
+from palmora_e2e.ocr import read_text, shows
+from palmora_e2e.proc import App
+from palmora_e2e.station import DemoStation
+from palmora_e2e.util import wait_until
+
+TRACK_SECONDS = 5  # longer than the 3 s poll, so every track is seen
+
+
+def split(status_title):
+    artist, _, title = status_title.partition(" - ")
+    return title, artist
+
+
+def popover_window(x11, app):
+    """The app's shown window that is not the tray icon: the popover."""
+    for wid in x11.search(pid=app.pid, visible=True):
+        geometry = x11.geometry(wid)
+        if geometry.width >= 200 and geometry.height >= 120:
+            return wid
+    return None
+
+
+class NowPlaying(unittest.TestCase):
+    def setUp(self):
+        scenario.require_app()
+        self.desktop = HeadlessDesktop(tray=True, notifyd=False).start()
+        self.addCleanup(self.desktop.stop)
+        # Announces plain bodies only, so each body arrives exactly as the app sent it.
+        self.notifications = NotificationRecorder(self.desktop.env, capabilities=("body",))
+        self.notifications.start()
+        self.addCleanup(self.notifications.stop)
+        self.station = DemoStation(self.desktop.env, track_length=TRACK_SECONDS)
+        self.addCleanup(self.station.stop)
+        self.x11 = self.desktop.x11()
+
+    def on_air(self):
+        return split(self.station.status()["current_track"]["title"])
+
+    def popover_text(self, name):
+        wid = wait_until(lambda: popover_window(self.x11, self.app), timeout=10,
+                         what="the popover")
+        png = self.x11.screenshot(name)
+        return read_text(png, self.x11.geometry(wid))
+
+    def wait_until_shown(self, title, artist, name):
+        """Waits until the popover reads the track, upper-cased; returns what it read."""
+        found = {}
+
+        def reads_track():
+            lines = self.popover_text(name)
+            found["lines"] = lines
+            return shows(lines, title.upper()) and shows(lines, artist.upper())
+        try:
+            wait_until(reads_track, timeout=10, interval=0.5, what=f"{title} by {artist}")
+        except AssertionError:
+            self.fail(f"the popover never read {title!r} / {artist!r}; last read {found}")
+        return found["lines"]
+
+    def test_track_on_air_is_shown_and_announced_only_while_closed(self):
+        self.app = App(self.desktop.env, ["--stream-url", self.station.stream_url,
+                                          "--status-url", self.station.status_url])
+        self.app.start()
+        self.addCleanup(self.app.stop)
+
+        # The popover opens by itself and shows the track on air instead of the banner.
+        title, artist = self.on_air()
+        lines = self.wait_until_shown(title, artist, "popover-first-track")
+        self.assertFalse(any("LOADING" in line or "WARMING" in line for line in lines), lines)
+        # The first answer may land before the popover opened (announced) or after (not).
+        before_open = self.notifications.notifications()
+        self.assertLessEqual(len(before_open), 1, before_open)
+
+        # Open: a change of track is shown, and not announced.
+        wait_until(lambda: self.on_air()[0] != title, timeout=TRACK_SECONDS + 2,
+                   what="the next track")
+        shown_title, shown_artist = self.on_air()
+        self.wait_until_shown(shown_title, shown_artist, "popover-second-track")
+        self.assertEqual(self.notifications.notifications(), before_open)
+
+        # Closed by a click elsewhere: every later track is announced once, as sent.
+        self.x11.click(200, 600)
+        wait_until(lambda: popover_window(self.x11, self.app) is None, timeout=5,
+                   what="the popover to close")
+        # The track on air as the popover closed may have been stored while it was open.
+        at_close = self.on_air()
+        heard = set()
+        deadline = time.monotonic() + 3 * TRACK_SECONDS + 2
+        while time.monotonic() < deadline:
+            heard.add(self.on_air())
+            time.sleep(0.5)
+        time.sleep(3.5)  # one more poll for the last track
+        announced = self.notifications.notifications()[len(before_open):]
+        pairs = [(n["summary"], n["body"]) for n in announced]
+
+        self.assertEqual(len(pairs), len(set(pairs)), f"a track announced twice: {pairs}")
+        self.assertNotIn((shown_title, shown_artist), pairs, "the track seen while open")
+        started_after_close = heard - {(shown_title, shown_artist), at_close}
+        self.assertGreaterEqual(len(started_after_close), 2, heard)
+        for pair in started_after_close:
+            self.assertIn(pair, pairs)
+        for note in announced:
+            self.assertEqual(note["app_name"], "Palmora")
+            self.assertEqual(note["hints"].get("desktop-entry"), "palmora")
+
+
+if __name__ == "__main__":
+    scenario.main()

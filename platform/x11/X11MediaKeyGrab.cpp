@@ -16,6 +16,9 @@ namespace {
 constexpr std::array<quint16, 4> kLockCombinations{0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2,
                                                    XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
 
+// Long enough for the press that the server sends right behind an auto-repeat's release.
+constexpr int kRepeatWindowMs = 40;
+
 } // namespace
 
 std::unique_ptr<X11MediaKeyGrab> X11MediaKeyGrab::create(QObject* parent)
@@ -34,6 +37,12 @@ X11MediaKeyGrab::X11MediaKeyGrab(xcb_connection_t* connection, _XDisplay* displa
     , m_display(display)
     , m_root(XDefaultRootWindow(display))
 {
+    m_releaseDelay.setSingleShot(true);
+    m_releaseDelay.setInterval(kRepeatWindowMs);
+    connect(&m_releaseDelay, &QTimer::timeout, this, [this] {
+        m_down = false;
+        emit playPauseReleased();
+    });
 }
 
 X11MediaKeyGrab::~X11MediaKeyGrab()
@@ -78,6 +87,7 @@ void X11MediaKeyGrab::release()
         return;
     m_grabbed = false;
     m_down = false;
+    m_releaseDelay.stop();
     QCoreApplication::instance()->removeNativeEventFilter(this);
     for (const quint16 modifiers : kLockCombinations)
         xcb_ungrab_key(m_connection, m_keycode, m_root, modifiers);
@@ -96,15 +106,37 @@ bool X11MediaKeyGrab::nativeEventFilter(const QByteArray& eventType, void* messa
     const auto* key = static_cast<const xcb_key_press_event_t*>(message);
     if (key->detail != m_keycode || key->event != m_root)
         return false;
-    if (type == XCB_KEY_PRESS) {
-        // Qt asks for detectable auto-repeat, so a held key repeats its press alone: one toggle.
-        if (!m_down) {
-            m_down = true;
-            emit playPausePressed();
-        }
-    } else if (m_down) {
+    if (type == XCB_KEY_PRESS)
+        keyPressed(key->time);
+    else
+        keyReleased(key->time);
+    return true;
+}
+
+// A held key repeats as a release and a press with the same time stamp; where the client asked
+// for detectable auto-repeat, as presses alone. Either way only the first press and the last
+// release count, so holding the key toggles once.
+void X11MediaKeyGrab::keyPressed(quint32 time)
+{
+    if (m_releaseDelay.isActive() && time == m_releaseTime) {
+        m_releaseDelay.stop();
+        return;
+    }
+    if (m_releaseDelay.isActive()) {
+        m_releaseDelay.stop();
         m_down = false;
         emit playPauseReleased();
     }
-    return true;
+    if (m_down)
+        return;
+    m_down = true;
+    emit playPausePressed();
+}
+
+void X11MediaKeyGrab::keyReleased(quint32 time)
+{
+    if (!m_down)
+        return;
+    m_releaseTime = time;
+    m_releaseDelay.start();
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>
+#include <QTimer>
 #include <memory>
 
 struct _XDisplay;
@@ -32,6 +33,8 @@ class X11MediaKeyGrab : public QObject, public QAbstractNativeEventFilter
     void playPauseReleased();
 
   private:
+    void keyPressed(quint32 time);
+    void keyReleased(quint32 time);
     X11MediaKeyGrab(xcb_connection_t* connection, _XDisplay* display, QObject* parent);
 
     xcb_connection_t* m_connection;
@@ -40,4 +43,7 @@ class X11MediaKeyGrab : public QObject, public QAbstractNativeEventFilter
     quint8 m_keycode = 0;
     bool m_grabbed = false;
     bool m_down = false;
+    // A release waits here briefly: the press of an auto-repeat may follow it with the same time.
+    QTimer m_releaseDelay;
+    quint32 m_releaseTime = 0;
 };

@@ -1,0 +1,40 @@
+#!/usr/bin/python3
+"""Without any tray host (no XEmbed tray, no StatusNotifierItem watcher) Palmora runs on, and
+never shows its popover: the automatic show finds no button and does nothing."""
+
+import time
+import unittest
+
+from palmora_e2e import scenario
+from palmora_e2e.desktop import HeadlessDesktop
+from palmora_e2e.proc import App
+from palmora_e2e.station import DemoStation
+
+# Well past the automatic show at one second.
+WATCH_SECONDS = 3.0
+
+
+class NoTray(unittest.TestCase):
+    def setUp(self):
+        scenario.require_app()
+        self.desktop = HeadlessDesktop(tray=False, notifyd=False).start()
+        self.addCleanup(self.desktop.stop)
+        self.station = DemoStation(self.desktop.env)
+        self.addCleanup(self.station.stop)
+
+    def test_runs_and_never_shows_the_popover(self):
+        x11 = self.desktop.x11()
+        app = App(self.desktop.env, ["--stream-url", self.station.stream_url,
+                                     "--status-url", self.station.status_url]).start()
+        self.addCleanup(app.stop)
+        deadline = time.monotonic() + WATCH_SECONDS
+        while time.monotonic() < deadline:
+            self.assertEqual(x11.search(pid=app.pid, visible=True), [])
+            self.assertTrue(app.running(), f"palmora exited:\n{app.stderr()[-2000:]}")
+            time.sleep(0.1)
+        self.assertIsNone(x11.tray_host())
+        x11.screenshot("desktop-without-tray")
+
+
+if __name__ == "__main__":
+    scenario.main()

@@ -9,7 +9,15 @@ Storyboard::Storyboard(QString name, PlayerServices services)
 {
 }
 
-Storyboard::~Storyboard() = default;
+Storyboard::~Storyboard()
+{
+    // The views go first: what they still run (the banner's fades) calls back into their
+    // controllers.
+    for (const auto& controller : m_controllers) {
+        if (controller->isViewLoaded())
+            delete controller->view();
+    }
+}
 
 MainViewController* Storyboard::instantiateController(const QString& identifier)
 {

@@ -19,8 +19,8 @@ class Storyboard
     Storyboard(QString name, PlayerServices services);
     ~Storyboard();
 
-    // A new controller for that identifier, owned by the storyboard (so it lives as long as the
-    // storyboard); null when the layout has no such entry.
+    // A new controller for that identifier, owned by the storyboard with its view (so both live
+    // as long as the storyboard); null when the layout has no such entry.
     MainViewController* instantiateController(const QString& identifier);
 
   private:

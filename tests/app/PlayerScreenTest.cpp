@@ -36,8 +36,6 @@ void PlayerScreenTest::init()
 
 void PlayerScreenTest::cleanup()
 {
-    if (m_controller)
-        delete m_controller->view();
     m_shell.reset();
 }
 

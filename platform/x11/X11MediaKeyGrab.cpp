@@ -102,9 +102,10 @@ bool X11MediaKeyGrab::nativeEventFilter(const QByteArray& eventType, void* messa
     const quint8 type = event->response_type & 0x7F;
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
         return false;
-    // Press and release events share one layout.
+    // Press and release events share one layout. The event names the root window, or one of
+    // ours while it holds the keyboard (the open popover): either way the press is ours alone.
     const auto* key = static_cast<const xcb_key_press_event_t*>(message);
-    if (key->detail != m_keycode || key->event != m_root)
+    if (key->detail != m_keycode)
         return false;
     if (type == XCB_KEY_PRESS)
         keyPressed(key->time);

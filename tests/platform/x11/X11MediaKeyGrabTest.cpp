@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QWindow>
 #include <QtTest>
 #include <csignal>
 #include <memory>
@@ -86,6 +87,7 @@ class X11MediaKeyGrabTest : public QObject
     void cleanup();
     void pressAndRelease();
     void heldKeyPressesOnce();
+    void pressReachesUsWhileOurWindowHoldsTheKeyboard();
     void refusedQuietlyWhenTheKeyIsTaken();
     void releaseGivesTheKeyBack();
     void tapDeliversGrabbedPresses();
@@ -139,6 +141,25 @@ void X11MediaKeyGrabTest::heldKeyPressesOnce()
     QVERIFY(grab->grab());
     // Held past the server's auto-repeat delay, the key repeats as release and press pairs.
     QVERIFY(pressPlayPause({"keydown", "XF86AudioPlay", "sleep", "1.5", "keyup", "XF86AudioPlay"}));
+    QTRY_COMPARE(released.size(), 1);
+    QCOMPARE(pressed.size(), 1);
+}
+
+void X11MediaKeyGrabTest::pressReachesUsWhileOurWindowHoldsTheKeyboard()
+{
+    // An open popover takes the keyboard: the key then comes for its window, not the root.
+    QWindow popover;
+    popover.setFlags(Qt::Popup);
+    popover.resize(100, 100);
+    popover.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&popover));
+    QVERIFY(popover.setKeyboardGrabEnabled(true));
+
+    const auto grab = X11MediaKeyGrab::create();
+    QSignalSpy pressed(grab.get(), &X11MediaKeyGrab::playPausePressed);
+    QSignalSpy released(grab.get(), &X11MediaKeyGrab::playPauseReleased);
+    QVERIFY(grab->grab());
+    QVERIFY(pressPlayPause());
     QTRY_COMPARE(released.size(), 1);
     QCOMPARE(pressed.size(), 1);
 }

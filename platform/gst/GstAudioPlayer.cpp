@@ -1,32 +1,13 @@
 #include "platform/gst/GstAudioPlayer.h"
 
+#include "platform/gst/AudioOutput.h"
 #include "platform/gst/BusBridge.h"
 #include "platform/gst/GstHandles.h"
+#include "platform/gst/NetworkQueue.h"
 
-#include <QtGlobal>
 #include <algorithm>
 
 using namespace std::chrono_literals;
-
-namespace {
-
-// The audio output: the system's default, or the one PALMORA_AUDIO_SINK describes.
-GstElement* makeAudioSink()
-{
-    const QByteArray description = qgetenv("PALMORA_AUDIO_SINK");
-    if (!description.isEmpty()) {
-        GError* parseError = nullptr;
-        GstElement* sink =
-            gst_parse_bin_from_description(description.constData(), TRUE, &parseError);
-        const ErrorPtr owned(parseError);
-        if (sink)
-            return sink;
-        qWarning("PALMORA_AUDIO_SINK: %s", owned ? owned->message : "not a sink");
-    }
-    return gst_element_factory_make("autoaudiosink", nullptr);
-}
-
-} // namespace
 
 void GstAudioPlayer::ElementDeleter::operator()(GstElement* element) const
 {
@@ -52,7 +33,7 @@ GstAudioPlayer::GstAudioPlayer(QObject* parent)
     gst_object_ref_sink(m_pipeline.get());
     // Audio only: no video or subtitle branches are ever built.
     gst_util_set_object_arg(G_OBJECT(m_pipeline.get()), "flags", "audio");
-    if (GstElement* sink = makeAudioSink()) {
+    if (GstElement* sink = makeAudioOutput()) {
         m_sinkPad.reset(gst_element_get_static_pad(sink, "sink"));
         if (m_sinkPad)
             m_bridge->countBuffers(m_sinkPad.get());
@@ -180,6 +161,7 @@ void GstAudioPlayer::startPlayingIfReady()
     if (m_phase != Phase::Buffering || !m_sinkReady || (m_buffering && m_bufferPercent < 100))
         return;
     m_phase = Phase::Playing;
+    shrinkNetworkQueues(m_pipeline.get());
     releaseSink();
     // A failure here comes as an error message, handled like any other.
     gst_element_set_state(m_pipeline.get(), GST_STATE_PLAYING);

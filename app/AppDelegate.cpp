@@ -67,9 +67,29 @@ void AppDelegate::setupPopover()
 
 void AppDelegate::setupMediaTap()
 {
-    setMediaTap(m_collaborators.makeMediaKeyTap(contentViewController()));
-    if (m_mediaTap)
-        m_mediaTap->startWatchingMediaKeys();
+    MainViewController* controller = contentViewController();
+    setMediaTap(m_collaborators.makeMediaKeyTap(controller));
+    if (!m_mediaTap)
+        return;
+    // What the desktop's media controls show follows the player screen: the listener's wish
+    // to play and the track stored last. The tap is read at each change, as it may be replaced.
+    if (controller) {
+        connect(controller, &MainViewController::playingChanged, this, [this](bool playing) {
+            if (m_mediaTap)
+                m_mediaTap->setPlaying(playing);
+        });
+        connect(controller, &MainViewController::trackStored, this,
+                [this](const std::shared_ptr<const Track>& track) {
+                    if (m_mediaTap)
+                        m_mediaTap->setNowPlaying(track->title().value_or(QString()),
+                                                  track->artist().value_or(QString()));
+                });
+        m_mediaTap->setPlaying(controller->isPlaying());
+        if (const auto& track = controller->track())
+            m_mediaTap->setNowPlaying(track->title().value_or(QString()),
+                                      track->artist().value_or(QString()));
+    }
+    m_mediaTap->startWatchingMediaKeys();
 }
 
 void AppDelegate::setMediaTap(std::unique_ptr<MediaKeyTap> tap)

@@ -7,8 +7,13 @@
 
 namespace {
 
-// Animates the label's opacity to the target, then runs the completion once.
-void fade(QLabel* label, qreal target, int milliseconds, std::function<void()> completion)
+// Animates the label's opacity to the target, then runs the completion once, unless the
+// receiver is gone by then.
+void fade(QLabel* label,
+          qreal target,
+          int milliseconds,
+          QObject* receiver,
+          std::function<void()> completion)
 {
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(label->graphicsEffect());
     if (!effect) {
@@ -19,7 +24,7 @@ void fade(QLabel* label, qreal target, int milliseconds, std::function<void()> c
     auto* animation = new QPropertyAnimation(effect, "opacity", label);
     animation->setDuration(milliseconds);
     animation->setEndValue(target);
-    QObject::connect(animation, &QPropertyAnimation::finished, label, std::move(completion));
+    QObject::connect(animation, &QPropertyAnimation::finished, receiver, std::move(completion));
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -48,6 +53,6 @@ void MainViewController::animateLabel()
         return;
     }
     QLabel* label = m_loadingLabel;
-    fade(label, 0.0, m_fadeMs,
-         [this, label] { fade(label, 1.0, m_fadeMs, [this] { animateLabel(); }); });
+    fade(label, 0.0, m_fadeMs, this,
+         [this, label] { fade(label, 1.0, m_fadeMs, this, [this] { animateLabel(); }); });
 }

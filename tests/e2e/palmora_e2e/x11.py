@@ -218,12 +218,21 @@ class X11:
 
     # -- input -------------------------------------------------------------------------------
 
+    def pointer(self):
+        """Where the pointer is, as (x, y)."""
+        out = self._run("xdotool", "getmouselocation", "--shell").stdout
+        fields = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(fields["X"]), int(fields["Y"])
+
     def move_mouse(self, x, y):
-        self._run("xdotool", "mousemove", "--sync", str(x), str(y))
+        # --sync waits for the pointer to move, which never happens when it is there already.
+        if self.pointer() != (int(x), int(y)):
+            self._run("xdotool", "mousemove", "--sync", str(x), str(y))
 
     def click(self, x, y, button=1):
         """Moves the pointer to (x, y) and clicks `button` there."""
-        self._run("xdotool", "mousemove", "--sync", str(x), str(y), "click", str(button))
+        self.move_mouse(x, y)
+        self._run("xdotool", "click", str(button))
 
     def click_window(self, wid, button=1, offset=None):
         """Clicks the window's centre, or `offset` (dx, dy) from its top-left corner; returns

@@ -2,12 +2,11 @@
 
 #include "platform/gst/AudioOutput.h"
 #include "platform/gst/BusBridge.h"
+#include "platform/gst/FailureTexts.h"
 #include "platform/gst/GstHandles.h"
 #include "platform/gst/NetworkQueue.h"
 
 #include <algorithm>
-
-using namespace std::chrono_literals;
 
 void GstAudioPlayer::ElementDeleter::operator()(GstElement* element) const
 {
@@ -73,7 +72,7 @@ void GstAudioPlayer::play()
     m_error.reset();
     const QUrl& url = m_item->url();
     if (!url.isValid() || !gst_uri_is_valid(url.toEncoded().constData())) {
-        m_error = QStringLiteral("Not a stream address: %1").arg(url.toString());
+        m_error = failureText::notAStreamAddress(url.toString());
         m_phase = Phase::Failed;
         return;
     }
@@ -101,8 +100,7 @@ void GstAudioPlayer::play()
             gst_message_parse_error(early.get(), &parsed, nullptr);
             error.reset(parsed);
         }
-        m_error = error ? QString::fromUtf8(error->message)
-                        : QStringLiteral("The stream could not be started.");
+        m_error = error ? QString::fromUtf8(error->message) : failureText::couldNotStart();
         stopPipeline();
         m_phase = Phase::Failed;
         return;
@@ -174,8 +172,7 @@ void GstAudioPlayer::checkProgress()
         m_lastBufferCount = count;
         noteProgress();
     } else if (m_sinceProgress.elapsed() >= m_stallTimeout.count()) {
-        fail(
-            {QStringLiteral("No audio came for %1 s.").arg(m_stallTimeout.count() / 1000.0), true});
+        fail({failureText::noAudioFor(m_stallTimeout.count() / 1000.0), true});
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/gst/BusBridge.h"
+#include "platform/gst/FailureTexts.h"
 #include "platform/gst/GstAudioPlayer.h"
 #include "platform/gst/StreamError.h"
 
@@ -40,7 +41,7 @@ void GstAudioPlayer::handleMessage(GstMessage* message)
         handleError(message);
         break;
     case GST_MESSAGE_EOS:
-        fail({QStringLiteral("The stream ended."), true});
+        fail({failureText::streamEnded(), true});
         break;
     case GST_MESSAGE_BUFFERING: {
         int percent = 0;

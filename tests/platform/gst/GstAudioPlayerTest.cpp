@@ -1,6 +1,7 @@
 #include "platform/gst/GstAudioPlayer.h"
 
 #include "StreamServer.h"
+#include "platform/gst/FailureTexts.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -164,7 +165,7 @@ void GstAudioPlayerTest::replacedItemIsSilent()
     QVERIFY(started.wait(5000));
     QVERIFY(failures.isEmpty());
     const PlaybackFailure end = onlyFailure(failures);
-    QCOMPARE(end.description, QStringLiteral("The stream ended."));
+    QCOMPARE(end.description, failureText::streamEnded());
 }
 
 void GstAudioPlayerTest::pauseStopsWithoutFailureAndPlayResumes()

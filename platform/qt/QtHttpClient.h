@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/HttpClient.h"
+#include "platform/qt/BoundedGet.h"
 
 #include <QNetworkAccessManager>
 #include <QObject>
-#include <chrono>
 
 // HttpClient over QNetworkAccessManager. Each request is bounded in time and in size, so a server
 // that hangs or floods ends in a failure and polling can never pile up requests or memory.
@@ -13,11 +13,7 @@ class QtHttpClient : public QObject, public HttpClient
     Q_OBJECT
 
   public:
-    struct Limits
-    {
-        std::chrono::milliseconds timeout{10000};
-        qint64 maxBodyBytes = 1024 * 1024;
-    };
+    using Limits = HttpLimits;
 
     QtHttpClient(const QString& userAgent, Limits limits, QObject* parent = nullptr);
     explicit QtHttpClient(const QString& userAgent, QObject* parent = nullptr);

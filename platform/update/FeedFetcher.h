@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/qt/BoundedGet.h"
+
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <chrono>
@@ -14,11 +16,7 @@ class FeedFetcher : public QObject
     Q_OBJECT
 
   public:
-    struct Limits
-    {
-        std::chrono::milliseconds timeout{10000};
-        qint64 maxBodyBytes = 1024 * 1024;
-    };
+    using Limits = HttpLimits;
     struct Failure
     {
         QString reason;

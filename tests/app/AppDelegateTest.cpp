@@ -2,6 +2,7 @@
 #include "app/PalmoraPopover.h"
 #include "player/MainViewController.h"
 
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +17,7 @@ class AppDelegateTest : public QObject
     void statusItemExistsWithoutIconBeforeLaunch();
     void launchStepsRunInOrder();
     void mediaTapDelegateIsTheControllerThePopoverShows();
+    void mediaControlsFollowThePlayerScreen();
     void terminationStopsTheTapOnce();
     void terminationWithoutTapDoesNothing();
     void clickOpensUnderTheIconAndClickClosesWithTheButtonAsSender();
@@ -69,6 +71,25 @@ void AppDelegateTest::mediaTapDelegateIsTheControllerThePopoverShows()
     QVERIFY(dynamic_cast<PalmoraPopover*>(shell.popover.content()));
     QCOMPARE(shell.delegate->mediaTap(), shell.tap);
     QCOMPARE(shell.tap->delegate, static_cast<MediaKeyDelegate*>(controller));
+}
+
+void AppDelegateTest::mediaControlsFollowThePlayerScreen()
+{
+    ShellFixture shell;
+    shell.delegate->applicationDidFinishLaunching();
+    MainViewController* controller = shell.delegate->contentViewController();
+    QVERIFY(shell.tap->playing);
+
+    shell.tap->press(0x00100A00);
+    QVERIFY(!controller->isPlaying());
+    QVERIFY(!shell.tap->playing);
+    controller->playPause(nullptr);
+    QVERIFY(shell.tap->playing);
+
+    QVERIFY(shell.http.completeNext(
+        QJsonValue(QJsonObject{{"current_track", QJsonObject{{"title", "Sandy & Co - Dune"}}}})));
+    QCOMPARE(shell.tap->title, QStringLiteral("Dune"));
+    QCOMPARE(shell.tap->artist, QStringLiteral("Sandy & Co"));
 }
 
 void AppDelegateTest::terminationStopsTheTapOnce()

@@ -5,19 +5,16 @@ and a stream that is not there is reported once and not retried."""
 # e2e-timeout: 240
 # e2e-fixtures: e2e_desktop
 
-import json
 import socket
-import subprocess
 import threading
 import time
 import unittest
-import urllib.request
 
-from palmora_e2e import pids, scenario
+from palmora_e2e import scenario
 from palmora_e2e.audio import Recorder
 from palmora_e2e.desktop import session
 from palmora_e2e.proc import App, demo_station_binary
-from palmora_e2e.util import artifact_path, wait_until
+from palmora_e2e.station import DemoStation
 
 # The loading banner's line, which the app writes whatever the stream does.
 BANNER_LINE = "Animation stopped"
@@ -25,45 +22,6 @@ BANNER_LINE = "Animation stopped"
 STARTUP_SECONDS = 6.0
 RETURN_SECONDS = 5.0
 OUTAGE_SECONDS = 5.0
-
-
-class DemoStation:
-    """palmora-demo-station on 127.0.0.1, on a free port or the one given."""
-
-    def __init__(self, env, port=0, name="demo-station", track_length=None):
-        binary = demo_station_binary()
-        args = [binary, "--port", str(port)]
-        if track_length:
-            args += ["--track-length", str(track_length)]
-        self.log = open(artifact_path(f"{name}.log"), "ab")
-        self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                        stderr=self.log, env=env, text=True)
-        self.started = pids.start_time(self.process.pid)
-        words = self.process.stdout.readline().split()
-        if words[1:3] != ["listening", "on"]:
-            self.stop()
-            raise RuntimeError(f"the demo station did not start: {' '.join(words)}")
-        self.ready_at = time.monotonic()
-        self.base = words[3].rstrip("/")
-        self.station_id = words[5]
-        self.port = int(self.base.rsplit(":", 1)[1])
-
-    @property
-    def stream_url(self):
-        return f"{self.base}/{self.station_id}/listen"
-
-    @property
-    def status_url(self):
-        return f"{self.base}/stations/{self.station_id}/status"
-
-    def tone(self):
-        with urllib.request.urlopen(self.status_url, timeout=5) as reply:
-            return json.load(reply)["current_track"]["tone_hz"]
-
-    def stop(self):
-        pids.terminate(self.process.pid, self.started, child=self.process)
-        self.process.stdout.close()
-        self.log.close()
 
 
 class CountingProxy:

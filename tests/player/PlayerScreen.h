@@ -1,0 +1,125 @@
+#pragma once
+
+// The player screen with fake services and a plain view holding the six outlets, shared by the
+// player screen's tests.
+
+#include "FakeAudioPlayer.h"
+#include "FakeHttpClient.h"
+#include "FakeNotificationCenter.h"
+#include "FakePopover.h"
+#include "FakeUpdater.h"
+#include "FakeWorkspace.h"
+#include "player/MainViewController.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QVBoxLayout>
+#include <unistd.h>
+
+inline const QUrl kStream(QStringLiteral("http://127.0.0.1:1/palmorafm1/listen"));
+inline const QUrl kStatus(QStringLiteral("http://127.0.0.1:1/stations/palmorafm1/status"));
+inline const QUrl kStore(QStringLiteral("http://shop.example"));
+inline const QString kShareText = QStringLiteral(
+    "Now%20Playing%3A%20Rock%20%26%20Roll%20-%20A%2BB%20on%20%40palmora%20%F0%9F%8C%B4");
+
+inline HttpResult statusWith(const QString& statusTitle)
+{
+    return QJsonValue(QJsonObject{{"current_track", QJsonObject{{"title", statusTitle}}}});
+}
+
+// Captures what the process writes to standard output while it lives.
+class StdoutCapture
+{
+  public:
+    StdoutCapture()
+    {
+        std::fflush(stdout);
+        m_file.open();
+        m_saved = dup(STDOUT_FILENO);
+        dup2(m_file.handle(), STDOUT_FILENO);
+    }
+    ~StdoutCapture() { restore(); }
+    QStringList lines()
+    {
+        restore();
+        m_file.seek(0);
+        return QString::fromUtf8(m_file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+  private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stdout);
+        dup2(m_saved, STDOUT_FILENO);
+        close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+// The player screen with fake services and a plain view holding the six outlets.
+struct Screen
+{
+    FakeAudioPlayer player;
+    FakeHttpClient http;
+    FakeNotificationCenter notifications;
+    FakeWorkspace workspace;
+    FakeUpdater updater;
+    FakePopover popover;
+    int terminations = 0;
+    QList<quint32> bounds;
+    std::unique_ptr<QWidget> view;
+    std::unique_ptr<MainViewController> controller;
+
+    Screen()
+    {
+        Config config;
+        config.streamURL = kStream;
+        config.statusURL = kStatus;
+        config.siteURL = QStringLiteral("http://palmora.fm");
+        config.storeURL = kStore;
+        config.shareHost = QStringLiteral("share.example");
+        PlayerServices services{player,
+                                http,
+                                notifications,
+                                workspace,
+                                updater,
+                                popover,
+                                config,
+                                [this] { ++terminations; },
+                                [this](quint32 bound) {
+                                    bounds << bound;
+                                    return bound - 1;
+                                }};
+        controller = std::make_unique<MainViewController>(services, [this](MainViewController& c) {
+            view = std::make_unique<QWidget>();
+            auto* layout = new QVBoxLayout(view.get());
+            MainViewController::Outlets outlets{new QLabel, new QLabel,      new QToolButton,
+                                                new QLabel, new QToolButton, new QLabel};
+            for (QWidget* w : std::initializer_list<QWidget*>{
+                     outlets.trackLabel, outlets.artistLabel, outlets.playPauseBtn,
+                     outlets.palmoraLogo, outlets.settingsBtn, outlets.loadingLabel})
+                layout->addWidget(w);
+            c.setOutlets(outlets);
+            return view.get();
+        });
+        controller->setFadeDuration(20);
+    }
+
+    MainViewController& c() { return *controller; }
+    void answer(const QString& statusTitle) { QVERIFY(http.completeNext(statusWith(statusTitle))); }
+    void pollAndAnswer(const QString& statusTitle)
+    {
+        controller->getTrack();
+        while (http.completeNext(statusWith(statusTitle))) {
+        }
+    }
+};

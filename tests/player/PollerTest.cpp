@@ -1,0 +1,119 @@
+#include "PlayerScreen.h"
+
+// The now-playing poller: labels, stored track and notifications.
+class PollerTest : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void newTracks_data();
+    void newTracks();
+    void failuresChangeNothing();
+    void labelsAreUpperCasedAndPlain();
+};
+
+void PollerTest::newTracks_data()
+{
+    // Each step: a status title answered, whether the popover is shown and whether the listener
+    // has paused at that moment. Expected: the notifications delivered and the stored artist.
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QList<bool>>("popoverShown");
+    QTest::addColumn<QList<bool>>("paused");
+    QTest::addColumn<QStringList>("notified");
+    QTest::addColumn<QString>("storedArtist");
+
+    QTest::newRow("first record, popover closed")
+        << QStringList{"A - Song"} << QList<bool>{false} << QList<bool>{false}
+        << QStringList{"Song/A"} << "A";
+    QTest::newRow("first record, popover shown, then closed")
+        << QStringList{"A - Song", "A - Song"} << QList<bool>{true, false}
+        << QList<bool>{false, false} << QStringList{} << "A";
+    QTest::newRow("same title twice")
+        << QStringList{"A - Song", "A - Song"} << QList<bool>{false, false}
+        << QList<bool>{false, false} << QStringList{"Song/A"} << "A";
+    QTest::newRow("same title, another artist")
+        << QStringList{"A - Song", "B - Song"} << QList<bool>{false, false}
+        << QList<bool>{false, false} << QStringList{"Song/A"} << "A";
+    QTest::newRow("new title while paused, then resumed")
+        << QStringList{"A - One", "A - Two", "A - Two", "A - Three"}
+        << QList<bool>{false, false, false, false} << QList<bool>{false, true, false, false}
+        << QStringList{"One/A", "Three/A"} << "A";
+    QTest::newRow("new title while shown")
+        << QStringList{"A - One", "B - Two", "B - Two"} << QList<bool>{false, true, false}
+        << QList<bool>{false, false, false} << QStringList{"One/A"} << "B";
+    QTest::newRow("precomposed then decomposed")
+        << QStringList{"A - Caf\u00E9", "A - Cafe\u0301"} << QList<bool>{false, false}
+        << QList<bool>{false, false} << QStringList{"Caf\u00E9/A"} << "A";
+    QTest::newRow("no separator: whole text both ways")
+        << QStringList{"Station Jingle"} << QList<bool>{false} << QList<bool>{false}
+        << QStringList{"Station Jingle/Station Jingle"} << "Station Jingle";
+    QTest::newRow("as received, not upper-cased")
+        << QStringList{"Los Palmeros - Caf\u00E9 del Mar"} << QList<bool>{false}
+        << QList<bool>{false} << QStringList{"Caf\u00E9 del Mar/Los Palmeros"} << "Los Palmeros";
+}
+
+void PollerTest::newTracks()
+{
+    QFETCH(QStringList, titles);
+    QFETCH(QList<bool>, popoverShown);
+    QFETCH(QList<bool>, paused);
+    QFETCH(QStringList, notified);
+    QFETCH(QString, storedArtist);
+
+    Screen s;
+    s.c().view();
+    s.http.pending.clear();
+    for (int i = 0; i < titles.size(); ++i) {
+        s.popover.shown = popoverShown.at(i);
+        if (paused.at(i) == s.c().isPlaying())
+            s.c().playPause(nullptr);
+        s.pollAndAnswer(titles.at(i));
+    }
+    QStringList delivered;
+    for (const auto& [title, subtitle] : s.notifications.delivered)
+        delivered << title + "/" + subtitle;
+    QCOMPARE(delivered, notified);
+    QCOMPARE(s.c().track()->artist(), std::optional<QString>(storedArtist));
+}
+
+void PollerTest::failuresChangeNothing()
+{
+    Screen s;
+    s.c().view();
+    const HttpResult failures[] = {HttpFailure{QStringLiteral("refused")}, QJsonValue(QJsonArray()),
+                                   QJsonValue(QJsonObject{{"current_track", 3}})};
+    for (const HttpResult& failure : failures) {
+        s.c().getTrack();
+        while (s.http.completeNext(failure)) {
+        }
+    }
+    QVERIFY(s.c().trackLabel()->isHidden());
+    QVERIFY(!s.c().loadingLabel()->isHidden());
+    QVERIFY(!s.c().track());
+
+    s.pollAndAnswer(QStringLiteral("Artist - Song"));
+    for (const HttpResult& failure : failures) {
+        s.c().getTrack();
+        while (s.http.completeNext(failure)) {
+        }
+    }
+    QCOMPARE(s.c().trackLabel()->text(), QStringLiteral("SONG"));
+    QCOMPARE(s.c().artistLabel()->text(), QStringLiteral("ARTIST"));
+    QVERIFY(!s.c().trackLabel()->isHidden());
+    QCOMPARE(s.notifications.delivered.size(), 1);
+}
+
+void PollerTest::labelsAreUpperCasedAndPlain()
+{
+    Screen s;
+    s.c().view();
+    s.answer(QStringLiteral("Die Stra\u00DFe - <b>Caf\u00E9</b> del Mar"));
+    QCOMPARE(s.c().trackLabel()->text(), QStringLiteral("<B>CAF\u00C9</B> DEL MAR"));
+    QCOMPARE(s.c().artistLabel()->text(), QStringLiteral("DIE STRASSE"));
+    QCOMPARE(s.c().trackLabel()->textFormat(), Qt::PlainText);
+    QVERIFY(!s.c().artistLabel()->isHidden());
+    QVERIFY(s.c().loadingLabel()->isHidden());
+}
+
+QTEST_MAIN(PollerTest)
+#include "PollerTest.moc"

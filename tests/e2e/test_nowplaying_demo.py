@@ -24,15 +24,6 @@ def split(status_title):
     return title, artist
 
 
-def popover_window(x11, app):
-    """The app's shown window that is not the tray icon: the popover."""
-    for wid in x11.search(pid=app.pid, visible=True):
-        geometry = x11.geometry(wid)
-        if geometry.width >= 200 and geometry.height >= 120:
-            return wid
-    return None
-
-
 class NowPlaying(unittest.TestCase):
     def setUp(self):
         scenario.require_app()
@@ -50,7 +41,7 @@ class NowPlaying(unittest.TestCase):
         return split(self.station.status()["current_track"]["title"])
 
     def popover_text(self, name):
-        wid = wait_until(lambda: popover_window(self.x11, self.app), timeout=10,
+        wid = wait_until(lambda: self.x11.popover(self.app.pid), timeout=10,
                          what="the popover")
         png = self.x11.screenshot(name)
         return read_text(png, self.x11.geometry(wid))
@@ -92,7 +83,7 @@ class NowPlaying(unittest.TestCase):
 
         # Closed by a click elsewhere: every later track is announced once, as sent.
         self.x11.click(200, 600)
-        wait_until(lambda: popover_window(self.x11, self.app) is None, timeout=5,
+        wait_until(lambda: self.x11.popover(self.app.pid) is None, timeout=5,
                    what="the popover to close")
         # The track on air as the popover closed may have been stored while it was open.
         at_close = self.on_air()

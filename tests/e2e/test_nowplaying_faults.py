@@ -19,7 +19,6 @@ from palmora_e2e.station import DemoStation
 from palmora_e2e.util import wait_until
 from palmora_e2e.webserver import Response, ScriptedHttpServer
 
-from test_nowplaying_demo import popover_window
 
 GOOD = {"current_track": {"title": "Good Artist - Good Song"}}
 BAD_MINUTE = 60.0
@@ -83,10 +82,10 @@ class BadStatusServer(unittest.TestCase):
 
         # The good answers come first; then the popover is closed so a new title would be
         # announced.
-        wait_until(lambda: popover_window(x11, app), timeout=10, what="the popover")
+        wait_until(lambda: x11.popover(app.pid), timeout=10, what="the popover")
         server.wait_for_requests("/status", count=3, timeout=10)
         x11.click(200, 600)
-        wait_until(lambda: popover_window(x11, app) is None, timeout=5, what="popover closed")
+        wait_until(lambda: x11.popover(app.pid) is None, timeout=5, what="popover closed")
         announced = notifications.notifications()
         self.assertLessEqual(len(announced), 1, announced)
 
@@ -106,7 +105,7 @@ class BadStatusServer(unittest.TestCase):
         # The popover, opened again from the tray, still reads the last good track.
         icon = x11.wait_for_tray_icon(timeout=5)
         x11.click(*icon.geometry.centre)
-        wid = wait_until(lambda: popover_window(x11, app), timeout=5, what="the popover")
+        wid = wait_until(lambda: x11.popover(app.pid), timeout=5, what="the popover")
         lines = read_text(x11.screenshot("popover-after-bad-minute"), x11.geometry(wid))
         self.assertTrue(shows(lines, "GOOD SONG") and shows(lines, "GOOD ARTIST"), lines)
         print(f"\n{requests} status requests in the bad minute; resident memory "

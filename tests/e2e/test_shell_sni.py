@@ -23,14 +23,6 @@ HOST_DELAY = 0.1
 LATER = 0.6
 
 
-def popover_window(x11, app):
-    for wid in x11.search(pid=app.pid, visible=True):
-        geometry = x11.geometry(wid)
-        if geometry and geometry.width >= 200 and geometry.height >= 120:
-            return wid
-    return None
-
-
 class StatusNotifierShell(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -58,7 +50,7 @@ class StatusNotifierShell(unittest.TestCase):
                       signature="ii")
 
     def shown(self):
-        return popover_window(self.x11, self.app)
+        return self.x11.popover(self.app.pid)
 
     def wait_shown(self, what):
         return wait_until(self.shown, timeout=5, what=what)

@@ -4,7 +4,6 @@ itself about a second after launch without any input, under the icon, white and 
 the icon closes it and the next click opens it under the icon again; a click elsewhere closes it,
 and so does Escape. A screenshot of the open popover is kept as an artifact."""
 
-import subprocess
 import time
 import unittest
 
@@ -20,22 +19,6 @@ BETWEEN_CLICKS = 0.6
 WHITE = (255, 255, 255)
 
 
-def pointer(x11):
-    out = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=x11.env,
-                         capture_output=True, text=True, check=True).stdout
-    values = dict(line.split("=", 1) for line in out.split())
-    return int(values["X"]), int(values["Y"])
-
-
-def popover_window(x11, app):
-    """The app's mapped top-level window the size of the popover, or None."""
-    for wid in x11.search(pid=app.pid, visible=True):
-        geometry = x11.geometry(wid)
-        if geometry and geometry.width >= 200 and geometry.height >= 120:
-            return wid
-    return None
-
-
 class TrayShell(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -48,7 +31,7 @@ class TrayShell(unittest.TestCase):
                                         "--status-url", cls.station.status_url]).start()
         cls.icon = cls.x11.wait_for_tray_icon(wm_class="palmora")
         cls.icon_seen = time.monotonic() - cls.launched
-        cls.popover = wait_until(lambda: popover_window(cls.x11, cls.app), timeout=10,
+        cls.popover = wait_until(lambda: cls.x11.popover(cls.app.pid), timeout=10,
                                  interval=0.02, what="the popover to open by itself")
         cls.popover_seen = time.monotonic() - cls.launched
 
@@ -77,15 +60,11 @@ class TrayShell(unittest.TestCase):
         time.sleep(BETWEEN_CLICKS)
 
     def click_icon(self):
-        # xdotool's synchronous move waits for motion (15 s) when the pointer is already there.
-        centre = self.icon_geometry().centre
-        if pointer(self.x11) == centre:
-            self.x11.move_mouse(centre[0] - 8, centre[1] + 8)
-        self.x11.click(*centre)
+        self.x11.click(*self.icon_geometry().centre)
 
     def open_by_click(self):
         self.click_icon()
-        return wait_until(lambda: popover_window(self.x11, self.app), timeout=5,
+        return wait_until(lambda: self.x11.popover(self.app.pid), timeout=5,
                           what="the popover to open on a click")
 
     def test_1_icon_is_embedded_in_the_tray(self):
@@ -120,18 +99,18 @@ class TrayShell(unittest.TestCase):
         self.assert_under_the_icon(self.popover)
 
     def test_4_click_elsewhere_closes(self):
-        if not popover_window(self.x11, self.app):
+        if not self.x11.popover(self.app.pid):
             self.popover = self.open_by_click()
         self.x11.click(300, 500)
         self.close_and_wait()
-        self.assertIsNone(popover_window(self.x11, self.app))
+        self.assertIsNone(self.x11.popover(self.app.pid))
 
     def test_5_escape_closes(self):
         self.popover = self.open_by_click()
         settle(0.2)
         self.x11.key("Escape")
         self.close_and_wait()
-        self.assertIsNone(popover_window(self.x11, self.app))
+        self.assertIsNone(self.x11.popover(self.app.pid))
 
 
 if __name__ == "__main__":

@@ -83,6 +83,15 @@ class X11:
             found = [w for w in found if self.pid(w) == pid]
         return found
 
+    def popover(self, pid):
+        """The shown top-level window of process `pid` that has a popover's size, or None (the
+        tray icon and menus are smaller)."""
+        for wid in self.search(pid=pid, visible=True):
+            geometry = self.geometry(wid)
+            if geometry and geometry.width >= 200 and geometry.height >= 120:
+                return wid
+        return None
+
     def pid(self, wid):
         """The pid a window's client announced (_NET_WM_PID), or None."""
         result = self._run("xdotool", "getwindowpid", str(wid), check=False)

@@ -16,9 +16,16 @@ PlayerServices playerServices(AudioPlayer& player,
                               Updater& updater,
                               const Config& config)
 {
-    return PlayerServices{player,  http,         notifications, workspace,
-                          updater, thePopover(), config,        [] { QCoreApplication::quit(); },
-                          {}};
+    return PlayerServices{player,
+                          http,
+                          notifications,
+                          workspace,
+                          updater,
+                          thePopover(),
+                          config,
+                          [] { QCoreApplication::quit(); },
+                          {},
+                          qtTimers()};
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QUrl>
 #include <memory>
-#include <optional>
 
 // One stream to play. Made for an address and never changed; a player plays at most one at a time.
 class PlayerItem
@@ -27,6 +26,9 @@ struct PlaybackFailure
 {
     QString description;
     bool recoverable = true;
+    // Known as the item was started (a bad address, an output that would not open) rather than
+    // while it played.
+    bool atStart = false;
 };
 
 // Plays one item at a time on the system's default audio output. Only the address-to-sound work is
@@ -43,12 +45,12 @@ class AudioPlayer : public QObject
     virtual void play() = 0;
     // Stops the sound; the current item stays.
     virtual void pause() = 0;
-    // The error that has made the player fail, known at once after play(), or nothing.
-    virtual std::optional<QString> error() const = 0;
 
   signals:
     // The current item has given sound and keeps giving it.
     void audioStarted();
-    // The current item stopped giving sound on its own: it ended, failed or stalled.
+    // The current item could not start, or stopped giving sound on its own: it ended, failed or
+    // stalled. Every failure comes here, once, from the event loop (never inside play()), and
+    // only while that item is still the current one and not paused.
     void playbackFailed(const PlaybackFailure& failure);
 };

@@ -1,45 +1,45 @@
 #include "player/MainViewController.h"
 
 #include "player/Images.h"
-#include "player/Reconnector.h"
+#include "player/MediaKey.h"
+#include "player/SettingsMenu.h"
+#include "player/ShareLinks.h"
+#include "player/TextCase.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QLabel>
-#include <QRandomGenerator>
-#include <QWidget>
+#include <QUrl>
 
 namespace {
 
-constexpr int kPollIntervalMs = 3000;
 constexpr qreal kLogoAlpha = 0.4;
 
-QStringList loadingMessages()
+TimerFactory orQtTimers(TimerFactory timers)
 {
-    return {QStringLiteral("<< LOADING SUNVIBE.EXE >>"),
-            QStringLiteral("<< WARMING PALM BOOSTERS >>"),
-            QStringLiteral("<< LOADING MOJITO.EXE >>")};
+    return timers ? std::move(timers) : qtTimers();
 }
 
 } // namespace
 
 MainViewController::MainViewController(PlayerServices services, ViewLoader loader, QObject* parent)
     : QObject(parent)
-    , m_services(std::move(services))
+    , m_services([&services] {
+        services.timers = orQtTimers(std::move(services.timers));
+        return std::move(services);
+    }())
     , m_loader(std::move(loader))
-    , m_player(m_services.player)
-    , m_notificationCenter(m_services.notifications)
     , m_playImage(imageNamed(QStringLiteral("Play")))
     , m_pauseImage(imageNamed(QStringLiteral("Pause")))
-    , m_messages(loadingMessages())
+    , m_nowPlaying(m_services.http, m_services.config.statusURL, m_services.timers)
+    , m_playback(m_services.player, m_services.config.streamURL, m_services.timers)
+    , m_banner(m_services.randomBelow)
 {
-    if (!m_services.randomBelow)
-        m_services.randomBelow = [](quint32 bound) {
-            return QRandomGenerator::global()->bounded(bound);
-        };
-    m_pollTimer.setInterval(kPollIntervalMs);
-    connect(&m_pollTimer, &QTimer::timeout, this, &MainViewController::getTrack);
-    m_reconnector = std::make_unique<Reconnector>(
-        m_player, [this] { stream(m_services.config.streamURL); }, this);
+    connect(&m_nowPlaying, &NowPlaying::trackToShow, this,
+            [this](const std::shared_ptr<const Track>& record) { showTrack(*record); });
+    connect(&m_nowPlaying, &NowPlaying::trackStored, this, &MainViewController::announce);
+    connect(&m_playback, &PlaybackIntent::playingChanged, this, [this](bool playing) {
+        updateBtn();
+        emit playingChanged(playing);
+    });
 }
 
 MainViewController::~MainViewController() = default;
@@ -55,12 +55,7 @@ QWidget* MainViewController::view()
 
 void MainViewController::setOutlets(const Outlets& outlets)
 {
-    m_trackLabel = outlets.trackLabel;
-    m_artistLabel = outlets.artistLabel;
-    m_playPauseBtn = outlets.playPauseBtn;
-    m_palmoraLogo = outlets.palmoraLogo;
-    m_settingsBtn = outlets.settingsBtn;
-    m_loadingLabel = outlets.loadingLabel;
+    m_outlets = outlets;
     // The station's texts are shown as sent, never read as markup.
     for (QLabel* label : {outlets.trackLabel, outlets.artistLabel})
         label->setTextFormat(Qt::PlainText);
@@ -68,9 +63,9 @@ void MainViewController::setOutlets(const Outlets& outlets)
 
 void MainViewController::viewDidLoad()
 {
-    auto* dim = new QGraphicsOpacityEffect(m_palmoraLogo);
+    auto* dim = new QGraphicsOpacityEffect(m_outlets.palmoraLogo);
     dim->setOpacity(kLogoAlpha);
-    m_palmoraLogo->setGraphicsEffect(dim);
+    m_outlets.palmoraLogo->setGraphicsEffect(dim);
     loadTracks();
     setupSettingButton();
 }
@@ -78,7 +73,105 @@ void MainViewController::viewDidLoad()
 void MainViewController::loadTracks()
 {
     setupLoadingLabel();
-    m_pollTimer.start();
-    getTrack();
+    m_nowPlaying.start();
     stream(m_services.config.streamURL);
+}
+
+void MainViewController::stream(const QUrl& address)
+{
+    m_playback.stream(address);
+}
+
+void MainViewController::playPause(QObject* /*sender*/)
+{
+    m_playback.toggle();
+}
+
+void MainViewController::updateBtn()
+{
+    m_outlets.playPauseBtn->setIcon(isPlaying() ? m_pauseImage : m_playImage);
+}
+
+void MainViewController::mediaKeyTap(MediaKeyTap* /*tap*/, const MediaKeyEvent& event)
+{
+    if (isPlayPauseKeyDown(event.data1))
+        m_playback.toggle();
+}
+
+void MainViewController::getTrack()
+{
+    m_nowPlaying.getTrack();
+}
+
+void MainViewController::updateTrack(const std::shared_ptr<const Track>& record)
+{
+    m_nowPlaying.updateTrack(record);
+}
+
+void MainViewController::showTrack(const Track& record)
+{
+    m_outlets.trackLabel->setHidden(false);
+    m_outlets.artistLabel->setHidden(false);
+    m_outlets.loadingLabel->setHidden(true);
+    m_outlets.trackLabel->setText(upperCased(*record.title()));
+    m_outlets.artistLabel->setText(upperCased(*record.artist()));
+}
+
+void MainViewController::announce(const std::shared_ptr<const Track>& record)
+{
+    emit trackStored(record);
+    if (m_services.popover.isShown() || !isPlaying())
+        return;
+    m_services.notifications.deliver(*record->title(), *record->artist());
+}
+
+void MainViewController::setupLoadingLabel()
+{
+    m_banner.setupLoadingLabel(m_outlets.loadingLabel, m_outlets.trackLabel,
+                               m_outlets.artistLabel);
+}
+
+void MainViewController::animateLabel()
+{
+    m_banner.animateLabel();
+}
+
+void MainViewController::tweet(QObject* /*sender*/)
+{
+    const std::shared_ptr<const Track>& current = track();
+    if (!current)
+        return;
+    const auto links = buildShareLinks(*current->title(), *current->artist(),
+                                       m_services.config.siteURL, m_services.config.shareHost);
+    if (!links)
+        return;
+    Workspace& workspace = m_services.workspace;
+    const QString& link = chooseShareLink(*links, [&workspace](const QString& application) {
+        return workspace.fullPathForApplication(application).has_value();
+    });
+    workspace.openURL(QUrl(link, QUrl::StrictMode));
+    m_services.popover.performClose(this);
+}
+
+void MainViewController::viewStore(QObject* /*sender*/)
+{
+    m_services.workspace.openURL(m_services.config.storeURL);
+    m_services.popover.performClose(this);
+}
+
+void MainViewController::setupSettingButton()
+{
+    setupSettingsMenu(m_outlets.settingsBtn, m_view,
+                      {[this](QObject* sender) { checkForUpdates(sender); },
+                       [this](QObject* sender) { quitApp(sender); }});
+}
+
+void MainViewController::checkForUpdates(QObject* sender)
+{
+    m_services.updater.checkForUpdates(sender);
+}
+
+void MainViewController::quitApp(QObject* /*sender*/)
+{
+    m_services.terminate();
 }

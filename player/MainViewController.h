@@ -8,6 +8,10 @@
 #include "platform/Popover.h"
 #include "platform/Updater.h"
 #include "platform/Workspace.h"
+#include "player/LoadingBanner.h"
+#include "player/NowPlaying.h"
+#include "player/PlaybackIntent.h"
+#include "player/Timer.h"
 #include "station/Track.h"
 
 #include <QAbstractButton>
@@ -15,14 +19,10 @@
 #include <QLabel>
 #include <QObject>
 #include <QPointer>
-#include <QStringList>
-#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 #include <functional>
 #include <memory>
-
-class Reconnector;
 
 // What the player screen needs from the rest of the system, passed in by the composition root.
 struct PlayerServices
@@ -36,12 +36,16 @@ struct PlayerServices
     Config config;
     // Ends the application through its normal sequence (so the termination hook runs).
     std::function<void()> terminate;
-    // A uniformly drawn whole number below the bound.
-    std::function<quint32(quint32 bound)> randomBelow;
+    // A uniformly drawn whole number below the bound; QRandomGenerator when empty.
+    LoadingBanner::RandomBelow randomBelow;
+    // The timers of the poll and the reconnection; QTimer when empty.
+    TimerFactory timers;
 };
 
-// The player screen's controller: owns playback state, the now-playing poller, the loading
-// banner, the share and shop actions and the settings menu. One per process.
+// The player screen's controller: binds the screen's parts to its widgets. The track on air
+// (NowPlaying), the listener's wish to play (PlaybackIntent) and the loading banner each do their
+// own job; this class shows what they say, passes on what the listener does, announces new tracks
+// and holds the share, shop and settings actions. One per process.
 class MainViewController : public QObject, public MediaKeyDelegate
 {
     Q_OBJECT
@@ -67,6 +71,7 @@ class MainViewController : public QObject, public MediaKeyDelegate
     QWidget* view();
     bool isViewLoaded() const { return m_view != nullptr; }
     void setOutlets(const Outlets& outlets);
+    const Outlets& outlets() const { return m_outlets; }
 
     // Start-up.
     void viewDidLoad();
@@ -77,10 +82,12 @@ class MainViewController : public QObject, public MediaKeyDelegate
     void playPause(QObject* sender);
     void updateBtn();
     void mediaKeyTap(MediaKeyTap* tap, const MediaKeyEvent& event) override;
+    bool isPlaying() const { return m_playback.isPlaying(); }
 
     // Now-playing poller.
     void getTrack();
     void updateTrack(const std::shared_ptr<const Track>& record);
+    const std::shared_ptr<const Track>& track() const { return m_nowPlaying.track(); }
 
     // Loading banner.
     void setupLoadingLabel();
@@ -95,24 +102,6 @@ class MainViewController : public QObject, public MediaKeyDelegate
     void checkForUpdates(QObject* sender);
     void quitApp(QObject* sender);
 
-    QLabel* trackLabel() const { return m_trackLabel; }
-    QLabel* artistLabel() const { return m_artistLabel; }
-    QAbstractButton* playPauseBtn() const { return m_playPauseBtn; }
-    QLabel* palmoraLogo() const { return m_palmoraLogo; }
-    QToolButton* settingsBtn() const { return m_settingsBtn; }
-    QLabel* loadingLabel() const { return m_loadingLabel; }
-
-    bool isPlaying() const { return m_isPlaying; }
-    const std::shared_ptr<PlayerItem>& song() const { return m_song; }
-    const std::shared_ptr<const Track>& track() const { return m_track; }
-    const QIcon& playImage() const { return m_playImage; }
-    const QIcon& pauseImage() const { return m_pauseImage; }
-    const QStringList& messages() const { return m_messages; }
-    const QTimer& pollTimer() const { return m_pollTimer; }
-
-    // Test hook: the length of each fade of the loading banner.
-    void setFadeDuration(int milliseconds) { m_fadeMs = milliseconds; }
-
   signals:
     // The listener's wish to play changed (not the pipeline's state).
     void playingChanged(bool playing);
@@ -120,30 +109,17 @@ class MainViewController : public QObject, public MediaKeyDelegate
     void trackStored(const std::shared_ptr<const Track>& track);
 
   private:
-    void handleStatus(const HttpResult& result);
-    void toggle();
+    void showTrack(const Track& record);
+    void announce(const std::shared_ptr<const Track>& record);
 
     PlayerServices m_services;
     ViewLoader m_loader;
     QPointer<QWidget> m_view;
+    Outlets m_outlets;
 
-    QPointer<QLabel> m_trackLabel;
-    QPointer<QLabel> m_artistLabel;
-    QPointer<QAbstractButton> m_playPauseBtn;
-    QPointer<QLabel> m_palmoraLogo;
-    QPointer<QToolButton> m_settingsBtn;
-    QPointer<QLabel> m_loadingLabel;
-
-    std::shared_ptr<const Track> m_track;
-    AudioPlayer& m_player;
-    std::shared_ptr<PlayerItem> m_song;
-    NotificationCenter& m_notificationCenter;
-    bool m_isPlaying = true;
     const QIcon m_playImage;
     const QIcon m_pauseImage;
-    const QStringList m_messages;
-
-    QTimer m_pollTimer;
-    int m_fadeMs = 400;
-    std::unique_ptr<Reconnector> m_reconnector;
+    NowPlaying m_nowPlaying;
+    PlaybackIntent m_playback;
+    LoadingBanner m_banner;
 };

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "platform/AudioPlayer.h"
+#include "player/Timer.h"
 
 #include <QObject>
-#include <QTimer>
 #include <functional>
+#include <memory>
 
 // Brings the stream back when it drops while the listener wants it to play: each recoverable
 // failure restarts it after a back-off; a fatal one stops retrying and says so in one line on
@@ -14,25 +15,26 @@ class Reconnector : public QObject
     Q_OBJECT
 
   public:
-    Reconnector(AudioPlayer& player, std::function<void()> restart, QObject* parent = nullptr);
+    using Jitter = std::function<double()>; // 0 to 1
+
+    Reconnector(AudioPlayer& player,
+                std::function<void()> restart,
+                const TimerFactory& timers,
+                Jitter jitter = {},
+                QObject* parent = nullptr);
+    ~Reconnector() override;
 
     // The listener's wish. Pausing cancels a pending retry; resuming starts the schedule afresh.
     void setWanted(bool wanted);
-
-    // Test hooks: the jitter source (0 to 1) and the steady-audio time.
-    void setJitter(std::function<double()> jitter) { m_jitter = std::move(jitter); }
-    void setSteadyInterval(std::chrono::milliseconds interval) { m_steady.setInterval(interval); }
-    bool isRetryPending() const { return m_retry.isActive(); }
-    int attempt() const { return m_attempt; }
 
   private:
     void onFailure(const PlaybackFailure& failure);
     void onAudioStarted();
 
     std::function<void()> m_restart;
-    std::function<double()> m_jitter;
-    QTimer m_retry;
-    QTimer m_steady;
+    Jitter m_jitter;
+    std::unique_ptr<Timer> m_retry;
+    std::unique_ptr<Timer> m_steady;
     int m_attempt = 0;
     bool m_wanted = true;
 };

@@ -1,9 +1,9 @@
+#include "player/SettingsMenu.h"
+
 #include "player/Images.h"
-#include "player/MainViewController.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QToolButton>
 
 namespace {
 
@@ -11,10 +11,10 @@ const QSize kCogSize(15, 17);
 
 } // namespace
 
-void MainViewController::setupSettingButton()
+void setupSettingsMenu(QToolButton* button, QWidget* shortcutScope, const SettingsActions& actions)
 {
-    auto* menu = new QMenu(QStringLiteral("Settings"), m_settingsBtn);
-    m_settingsBtn->setMenu(menu);
+    auto* menu = new QMenu(QStringLiteral("Settings"), button);
+    button->setMenu(menu);
 
     auto* cog = new QAction(menu);
     cog->setText(QString());
@@ -23,18 +23,18 @@ void MainViewController::setupSettingButton()
         cog->setIcon(QIcon(cogImage.pixmap(kCogSize)));
 
     auto* check = new QAction(QStringLiteral("Check For Updates"), menu);
-    connect(check, &QAction::triggered, this, [this, check] { checkForUpdates(check); });
+    QObject::connect(check, &QAction::triggered, menu,
+                     [check, run = actions.checkForUpdates] { run(check); });
 
     auto* quit = new QAction(QStringLiteral("Quit Palmora"), menu);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(quit, &QAction::triggered, this, [this, quit] { quitApp(quit); });
-    // The shortcut also works while the popover has the focus and the menu is closed.
-    if (m_view)
-        m_view->addAction(quit);
+    QObject::connect(quit, &QAction::triggered, menu, [quit, run = actions.quitApp] { run(quit); });
+    if (shortcutScope)
+        shortcutScope->addAction(quit);
 
     for (QAction* item :
          {cog, static_cast<QAction*>(nullptr), check, static_cast<QAction*>(nullptr), quit}) {
-        QMenu* current = m_settingsBtn->menu();
+        QMenu* current = button->menu();
         if (!current)
             continue;
         if (item)
@@ -42,14 +42,4 @@ void MainViewController::setupSettingButton()
         else
             current->addSeparator();
     }
-}
-
-void MainViewController::checkForUpdates(QObject* sender)
-{
-    m_services.updater.checkForUpdates(sender);
-}
-
-void MainViewController::quitApp(QObject* /*sender*/)
-{
-    m_services.terminate();
 }

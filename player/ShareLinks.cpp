@@ -79,3 +79,13 @@ std::optional<ShareLinks> buildShareLinks(const QString& title,
         return std::nullopt;
     return links;
 }
+
+const QString& chooseShareLink(const ShareLinks& links,
+                               const std::function<bool(const QString& application)>& installed)
+{
+    if (installed(QString::fromLatin1(kTweetbotApp)))
+        return links.tweetbot;
+    if (installed(QString::fromLatin1(kTwitterApp)))
+        return links.twitter;
+    return links.web;
+}

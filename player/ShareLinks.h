@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 // Percent-encodes the UTF-8 form of the text: the 20 characters  "#%/:<>?@[\]^`{|}&+ (space
@@ -29,3 +30,8 @@ std::optional<ShareLinks> buildShareLinks(const QString& title,
 // The application names looked up, in order of preference, for the app routes.
 inline const char* const kTweetbotApp = "Tweetbot";
 inline const char* const kTwitterApp = "Twitter";
+
+// The link to open: the Tweetbot app's when it is installed, else the Twitter app's, else the web
+// page's. The apps are asked about in that order, and no further than needed.
+const QString& chooseShareLink(const ShareLinks& links,
+                               const std::function<bool(const QString& application)>& installed);

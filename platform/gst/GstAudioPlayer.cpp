@@ -57,7 +57,6 @@ void GstAudioPlayer::replaceCurrentItem(std::shared_ptr<PlayerItem> item)
 {
     stopPipeline();
     m_phase = Phase::Idle;
-    m_error.reset();
     m_item = std::move(item);
     if (m_item) {
         const QByteArray uri = m_item->url().toEncoded();
@@ -69,11 +68,9 @@ void GstAudioPlayer::play()
 {
     if (!m_item || m_phase == Phase::Buffering || m_phase == Phase::Playing)
         return;
-    m_error.reset();
     const QUrl& url = m_item->url();
     if (!url.isValid() || !gst_uri_is_valid(url.toEncoded().constData())) {
-        m_error = failureText::notAStreamAddress(url.toString());
-        m_phase = Phase::Failed;
+        failAtStart({failureText::notAStreamAddress(url.toString()), false});
         return;
     }
 
@@ -93,16 +90,12 @@ void GstAudioPlayer::play()
     holdSink();
     const GstStateChangeReturn change = gst_element_set_state(m_pipeline.get(), GST_STATE_PAUSED);
     const MessagePtr early = m_bridge->takeError(m_bridge->generation());
-    if (change == GST_STATE_CHANGE_FAILURE || early) {
-        ErrorPtr error;
-        if (early) {
-            GError* parsed = nullptr;
-            gst_message_parse_error(early.get(), &parsed, nullptr);
-            error.reset(parsed);
-        }
-        m_error = error ? QString::fromUtf8(error->message) : failureText::couldNotStart();
-        stopPipeline();
-        m_phase = Phase::Failed;
+    if (early) {
+        failAtStart(failureOf(early.get()));
+        return;
+    }
+    if (change == GST_STATE_CHANGE_FAILURE) {
+        failAtStart({failureText::couldNotStart(), true});
         return;
     }
     if (change == GST_STATE_CHANGE_NO_PREROLL) {
@@ -116,11 +109,6 @@ void GstAudioPlayer::pause()
 {
     stopPipeline();
     m_phase = Phase::Idle;
-}
-
-std::optional<QString> GstAudioPlayer::error() const
-{
-    return m_error;
 }
 
 void GstAudioPlayer::setStallTimeout(std::chrono::milliseconds timeout)
@@ -186,4 +174,21 @@ void GstAudioPlayer::fail(const PlaybackFailure& failure)
     stopPipeline();
     m_phase = Phase::Failed;
     emit playbackFailed(failure);
+}
+
+void GstAudioPlayer::failAtStart(PlaybackFailure failure)
+{
+    stopPipeline();
+    m_phase = Phase::Failed;
+    failure.atStart = true;
+    // Queued, so the owner hears of it as of any other failure: after play() has returned.
+    // A replace or a pause before then starts a new run, and the failure is stale.
+    const std::uint64_t run = m_bridge->generation();
+    QMetaObject::invokeMethod(
+        this,
+        [this, run, failure] {
+            if (run == m_bridge->generation() && m_phase == Phase::Failed)
+                emit playbackFailed(failure);
+        },
+        Qt::QueuedConnection);
 }

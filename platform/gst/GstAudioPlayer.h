@@ -17,8 +17,8 @@ class BusBridge;
 // AudioPlayer on one reused GStreamer playbin (audio only) into the system's default audio output.
 // Bus messages reach the main thread tagged with the run they belong to, so nothing from a replaced
 // or stopped item is ever reported. Sound starts once the stream has buffered; a dip in the buffer
-// afterwards does not pause it. Each failure of a run is reported once, through error() when it is
-// known at once after play(), otherwise through playbackFailed().
+// afterwards does not pause it. Each failure of a run is reported once through playbackFailed(),
+// queued even when it is known at once in play().
 // PALMORA_AUDIO_SINK (a gst-launch description such as "fakesink sync=true") swaps the audio
 // output, for tests.
 class GstAudioPlayer : public AudioPlayer
@@ -34,7 +34,6 @@ class GstAudioPlayer : public AudioPlayer
     // Stops the pipeline altogether (NULL): the connection and the audio device are let go, and
     // play() starts the item afresh, at the live point.
     void pause() override;
-    std::optional<QString> error() const override;
 
     // How long a run may bring no audio while it should be playing before it counts as stalled.
     void setStallTimeout(std::chrono::milliseconds timeout);
@@ -61,15 +60,15 @@ class GstAudioPlayer : public AudioPlayer
     void checkProgress();
     void noteProgress();
     void fail(const PlaybackFailure& failure);
+    void failAtStart(PlaybackFailure failure);
     void handleMessage(GstMessage* message);
-    void handleError(GstMessage* message);
+    static PlaybackFailure failureOf(GstMessage* error);
 
     // Declared before the pipeline so that it outlives the pipeline's threads.
     std::unique_ptr<BusBridge> m_bridge;
     std::unique_ptr<GstElement, ElementDeleter> m_pipeline;
     std::unique_ptr<GstPad, PadDeleter> m_sinkPad; // where audio enters the audio output
     std::shared_ptr<PlayerItem> m_item;
-    std::optional<QString> m_error;
 
     Phase m_phase = Phase::Idle;
     unsigned long m_holdProbe = 0;

@@ -38,7 +38,7 @@ void GstAudioPlayer::handleMessage(GstMessage* message)
 
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_ERROR:
-        handleError(message);
+        fail(failureOf(message));
         break;
     case GST_MESSAGE_EOS:
         fail({failureText::streamEnded(), true});
@@ -92,7 +92,7 @@ void GstAudioPlayer::handleMessage(GstMessage* message)
     }
 }
 
-void GstAudioPlayer::handleError(GstMessage* message)
+PlaybackFailure GstAudioPlayer::failureOf(GstMessage* message)
 {
     GError* parsed = nullptr;
     gchar* debug = nullptr;
@@ -105,5 +105,5 @@ void GstAudioPlayer::handleError(GstMessage* message)
     report.code = error->code;
     report.message = QString::fromUtf8(error->message);
     report.debug = QString::fromUtf8(debugText.get());
-    fail({report.message, isRecoverable(report)});
+    return {report.message, isRecoverable(report)};
 }

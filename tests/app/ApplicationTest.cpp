@@ -3,11 +3,12 @@
 #include "ShellFixture.h"
 #include "app/CrashOnExceptions.h"
 #include "platform/qt/SettingsUserDefaults.h"
+#include "tests/support/OutputCapture.h"
 
 #include <QEvent>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <stdexcept>
 #include <unistd.h>
@@ -24,39 +25,6 @@ class Thrower : public QObject
             throw std::runtime_error("boom in a handler");
         return QObject::event(event);
     }
-};
-
-// Captures what the process writes to standard error while it lives.
-class StderrCapture
-{
-  public:
-    StderrCapture()
-    {
-        m_file.open();
-        std::fflush(stderr);
-        m_saved = dup(STDERR_FILENO);
-        dup2(m_file.handle(), STDERR_FILENO);
-    }
-    ~StderrCapture() { restore(); }
-    QString text()
-    {
-        restore();
-        m_file.seek(0);
-        return QString::fromUtf8(m_file.readAll());
-    }
-
-  private:
-    void restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stderr);
-        dup2(m_saved, STDERR_FILENO);
-        close(m_saved);
-        m_saved = -1;
-    }
-    QTemporaryFile m_file;
-    int m_saved = -1;
 };
 
 Application* theApplication()
@@ -106,7 +74,7 @@ void ApplicationTest::otherwiseOneLineIsLoggedAndTheEventLoopGoesOn()
     Thrower thrower;
     QString logged;
     {
-        StderrCapture capture;
+        OutputCapture capture(STDERR_FILENO);
         QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
         bool later = false;
         QTimer::singleShot(0, &thrower, [&later] { later = true; });

@@ -16,6 +16,7 @@ class PlayerScreenTest : public QObject
   private slots:
     void init();
     void cleanup();
+    void constructionStartsNothing();
     void outletsComeFromTheLayout();
     void startUpRunsInItsOrder();
     void settingsMenuHasItsFiveItems();
@@ -39,28 +40,40 @@ void PlayerScreenTest::cleanup()
     m_shell.reset();
 }
 
+void PlayerScreenTest::constructionStartsNothing()
+{
+    QVERIFY(m_controller->isPlaying());
+    QVERIFY(!m_controller->isViewLoaded());
+    QVERIFY(m_shell->http.urls.isEmpty());
+    QVERIFY(m_shell->player.calls.isEmpty());
+    QVERIFY(!m_controller->track());
+    for (const ManualTimer* timer : m_shell->timers.made)
+        QVERIFY(!timer->isActive());
+}
+
 void PlayerScreenTest::outletsComeFromTheLayout()
 {
     QVERIFY(!m_shell->storyboard.instantiateController(QStringLiteral("elsewhere")));
     QWidget* view = m_controller->view();
     QVERIFY(dynamic_cast<PalmoraPopover*>(view));
+    QCOMPARE(m_controller->view(), view); // loaded once
 
     const QList<QPair<QObject*, QString>> outlets{
-        {m_controller->trackLabel(), QStringLiteral("trackLabel")},
-        {m_controller->artistLabel(), QStringLiteral("artistLabel")},
-        {m_controller->playPauseBtn(), QStringLiteral("playPauseBtn")},
-        {m_controller->palmoraLogo(), QStringLiteral("palmoraLogo")},
-        {m_controller->settingsBtn(), QStringLiteral("settingsBtn")},
-        {m_controller->loadingLabel(), QStringLiteral("loadingLabel")},
+        {m_controller->outlets().trackLabel, QStringLiteral("trackLabel")},
+        {m_controller->outlets().artistLabel, QStringLiteral("artistLabel")},
+        {m_controller->outlets().playPauseBtn, QStringLiteral("playPauseBtn")},
+        {m_controller->outlets().palmoraLogo, QStringLiteral("palmoraLogo")},
+        {m_controller->outlets().settingsBtn, QStringLiteral("settingsBtn")},
+        {m_controller->outlets().loadingLabel, QStringLiteral("loadingLabel")},
     };
     for (const auto& [outlet, name] : outlets) {
         QVERIFY2(outlet, qPrintable(name));
         QCOMPARE(outlet->objectName(), name);
         QVERIFY(view->isAncestorOf(qobject_cast<QWidget*>(outlet)));
     }
-    QCOMPARE(m_controller->trackLabel()->textFormat(), Qt::PlainText);
-    QCOMPARE(m_controller->settingsBtn()->popupMode(), QToolButton::InstantPopup);
-    QVERIFY(!m_controller->palmoraLogo()->pixmap().isNull());
+    QCOMPARE(m_controller->outlets().trackLabel->textFormat(), Qt::PlainText);
+    QCOMPARE(m_controller->outlets().settingsBtn->popupMode(), QToolButton::InstantPopup);
+    QVERIFY(!m_controller->outlets().palmoraLogo->pixmap().isNull());
     // Every control can be found by name from outside.
     for (auto* button : view->findChildren<QAbstractButton*>())
         QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->objectName()));
@@ -70,15 +83,15 @@ void PlayerScreenTest::startUpRunsInItsOrder()
 {
     m_controller->view();
 
-    QVERIFY(m_controller->trackLabel()->isHidden());
-    QVERIFY(m_controller->artistLabel()->isHidden());
-    QVERIFY(!m_controller->loadingLabel()->isHidden());
-    QVERIFY(m_controller->messages().contains(m_controller->loadingLabel()->text()));
+    QVERIFY(m_controller->outlets().trackLabel->isHidden());
+    QVERIFY(m_controller->outlets().artistLabel->isHidden());
+    QVERIFY(!m_controller->outlets().loadingLabel->isHidden());
+    QVERIFY(LoadingBanner::messages().contains(m_controller->outlets().loadingLabel->text()));
     auto* dim =
-        qobject_cast<QGraphicsOpacityEffect*>(m_controller->palmoraLogo()->graphicsEffect());
+        qobject_cast<QGraphicsOpacityEffect*>(m_controller->outlets().palmoraLogo->graphicsEffect());
     QVERIFY(dim);
     QCOMPARE(dim->opacity(), 0.4);
-    QVERIFY(m_controller->pollTimer().isActive());
+    QVERIFY(m_shell->timers.made.first()->isActive()); // the poll
     // The status request goes out before the stream starts.
     QCOMPARE(m_shell->http.urls, QList<QUrl>{Config::compiledIn().statusURL});
     QCOMPARE(
@@ -90,7 +103,7 @@ void PlayerScreenTest::startUpRunsInItsOrder()
 void PlayerScreenTest::settingsMenuHasItsFiveItems()
 {
     m_controller->view();
-    QMenu* menu = m_controller->settingsBtn()->menu();
+    QMenu* menu = m_controller->outlets().settingsBtn->menu();
     QVERIFY(menu);
     const QList<QAction*> items = menu->actions();
     QCOMPARE(items.size(), 5);
@@ -109,7 +122,7 @@ void PlayerScreenTest::settingsMenuHasItsFiveItems()
 void PlayerScreenTest::settingsMenuActions()
 {
     m_controller->view();
-    const QList<QAction*> items = m_controller->settingsBtn()->menu()->actions();
+    const QList<QAction*> items = m_controller->outlets().settingsBtn->menu()->actions();
 
     items[2]->trigger();
     QCOMPARE(m_shell->updater.senders, QList<QObject*>{items[2]});
@@ -126,7 +139,7 @@ void PlayerScreenTest::buttonsSendTheirActions()
     m_shell->popover.shown = true;
 
     m_shell->player.calls.clear();
-    m_controller->playPauseBtn()->click();
+    m_controller->outlets().playPauseBtn->click();
     QCOMPARE(m_shell->player.calls, QStringList{QStringLiteral("pause")});
     QVERIFY(!m_controller->isPlaying());
 

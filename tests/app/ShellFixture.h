@@ -12,6 +12,7 @@
 #include "tests/fakes/FakeUpdater.h"
 #include "tests/fakes/FakeUserDefaults.h"
 #include "tests/fakes/FakeWorkspace.h"
+#include "tests/fakes/ManualTimers.h"
 
 #include <QStringList>
 #include <chrono>
@@ -130,6 +131,7 @@ struct ShellFixture
     FakeNotificationCenter notifications;
     FakeWorkspace workspace;
     FakeUpdater updater;
+    ManualTimers timers;
     int terminations = 0;
     Storyboard storyboard{QString::fromLatin1(kMainLayout),
                           PlayerServices{player,
@@ -140,7 +142,8 @@ struct ShellFixture
                                          popover,
                                          Config::compiledIn(),
                                          [this] { ++terminations; },
-                                         {}}};
+                                         {},
+                                         timers.factory()}};
     std::chrono::steady_clock::time_point now{std::chrono::seconds(100)};
     Item* item = nullptr;
     Tap* tap = nullptr;

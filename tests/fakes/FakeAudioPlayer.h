@@ -4,7 +4,6 @@
 
 #include <QStringList>
 #include <memory>
-#include <optional>
 
 // Records what the player is asked to do; the test emits its signals.
 class FakeAudioPlayer : public AudioPlayer
@@ -19,15 +18,13 @@ class FakeAudioPlayer : public AudioPlayer
     }
     void play() override { calls << QStringLiteral("play"); }
     void pause() override { calls << QStringLiteral("pause"); }
-    std::optional<QString> error() const override { return nextError; }
 
     void startAudio() { emit audioStarted(); }
-    void fail(const QString& description, bool recoverable = true)
+    void fail(const QString& description, bool recoverable = true, bool atStart = false)
     {
-        emit playbackFailed(PlaybackFailure{description, recoverable});
+        emit playbackFailed(PlaybackFailure{description, recoverable, atStart});
     }
 
     QStringList calls;
     std::shared_ptr<PlayerItem> current;
-    std::optional<QString> nextError;
 };

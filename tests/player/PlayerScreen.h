@@ -9,17 +9,17 @@
 #include "FakePopover.h"
 #include "FakeUpdater.h"
 #include "FakeWorkspace.h"
+#include "ManualTimers.h"
 #include "player/MainViewController.h"
+#include "tests/support/OutputCapture.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMenu>
 #include <QSignalSpy>
-#include <QTemporaryFile>
 #include <QTest>
 #include <QVBoxLayout>
-#include <unistd.h>
 
 inline const QUrl kStream(QStringLiteral("http://127.0.0.1:1/palmorafm1/listen"));
 inline const QUrl kStatus(QStringLiteral("http://127.0.0.1:1/stations/palmorafm1/status"));
@@ -32,39 +32,6 @@ inline HttpResult statusWith(const QString& statusTitle)
     return QJsonValue(QJsonObject{{"current_track", QJsonObject{{"title", statusTitle}}}});
 }
 
-// Captures what the process writes to standard output while it lives.
-class StdoutCapture
-{
-  public:
-    StdoutCapture()
-    {
-        std::fflush(stdout);
-        m_file.open();
-        m_saved = dup(STDOUT_FILENO);
-        dup2(m_file.handle(), STDOUT_FILENO);
-    }
-    ~StdoutCapture() { restore(); }
-    QStringList lines()
-    {
-        restore();
-        m_file.seek(0);
-        return QString::fromUtf8(m_file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-  private:
-    void restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stdout);
-        dup2(m_saved, STDOUT_FILENO);
-        close(m_saved);
-        m_saved = -1;
-    }
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
-
 // The player screen with fake services and a plain view holding the six outlets.
 struct Screen
 {
@@ -74,6 +41,7 @@ struct Screen
     FakeWorkspace workspace;
     FakeUpdater updater;
     FakePopover popover;
+    ManualTimers timers;
     int terminations = 0;
     QList<quint32> bounds;
     std::unique_ptr<QWidget> view;
@@ -98,7 +66,8 @@ struct Screen
                                 [this](quint32 bound) {
                                     bounds << bound;
                                     return bound - 1;
-                                }};
+                                },
+                                timers.factory()};
         controller = std::make_unique<MainViewController>(services, [this](MainViewController& c) {
             view = std::make_unique<QWidget>();
             auto* layout = new QVBoxLayout(view.get());
@@ -111,10 +80,13 @@ struct Screen
             c.setOutlets(outlets);
             return view.get();
         });
-        controller->setFadeDuration(20);
     }
 
     MainViewController& c() { return *controller; }
+    const MainViewController::Outlets& o() const { return controller->outlets(); }
+    // The controller's timers, in the order its parts make them.
+    ManualTimer& pollTimer() { return *timers.made.at(0); }
+    ManualTimer& retryTimer() { return *timers.made.at(1); }
     void answer(const QString& statusTitle) { QVERIFY(http.completeNext(statusWith(statusTitle))); }
     void pollAndAnswer(const QString& statusTitle)
     {

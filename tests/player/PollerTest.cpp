@@ -6,11 +6,27 @@ class PollerTest : public QObject
     Q_OBJECT
 
   private slots:
+    void pollsAtOnceThenEveryThreeSeconds();
     void newTracks_data();
     void newTracks();
     void failuresChangeNothing();
     void labelsAreUpperCasedAndPlain();
 };
+
+void PollerTest::pollsAtOnceThenEveryThreeSeconds()
+{
+    Screen s;
+    QVERIFY(!s.pollTimer().isActive());
+    s.c().view();
+    QCOMPARE(s.http.urls, QList<QUrl>{kStatus});
+    QVERIFY(s.pollTimer().isActive());
+    QVERIFY(s.pollTimer().repeating);
+    QCOMPARE(s.pollTimer().interval, std::chrono::milliseconds(3000));
+    // The first request is still unanswered: each tick asks again regardless.
+    s.pollTimer().fire();
+    s.pollTimer().fire();
+    QCOMPARE(s.http.urls, QList<QUrl>({kStatus, kStatus, kStatus}));
+}
 
 void PollerTest::newTracks_data()
 {
@@ -87,8 +103,8 @@ void PollerTest::failuresChangeNothing()
         while (s.http.completeNext(failure)) {
         }
     }
-    QVERIFY(s.c().trackLabel()->isHidden());
-    QVERIFY(!s.c().loadingLabel()->isHidden());
+    QVERIFY(s.o().trackLabel->isHidden());
+    QVERIFY(!s.o().loadingLabel->isHidden());
     QVERIFY(!s.c().track());
 
     s.pollAndAnswer(QStringLiteral("Artist - Song"));
@@ -97,9 +113,9 @@ void PollerTest::failuresChangeNothing()
         while (s.http.completeNext(failure)) {
         }
     }
-    QCOMPARE(s.c().trackLabel()->text(), QStringLiteral("SONG"));
-    QCOMPARE(s.c().artistLabel()->text(), QStringLiteral("ARTIST"));
-    QVERIFY(!s.c().trackLabel()->isHidden());
+    QCOMPARE(s.o().trackLabel->text(), QStringLiteral("SONG"));
+    QCOMPARE(s.o().artistLabel->text(), QStringLiteral("ARTIST"));
+    QVERIFY(!s.o().trackLabel->isHidden());
     QCOMPARE(s.notifications.delivered.size(), 1);
 }
 
@@ -108,11 +124,11 @@ void PollerTest::labelsAreUpperCasedAndPlain()
     Screen s;
     s.c().view();
     s.answer(QStringLiteral("Die Stra\u00DFe - <b>Caf\u00E9</b> del Mar"));
-    QCOMPARE(s.c().trackLabel()->text(), QStringLiteral("<B>CAF\u00C9</B> DEL MAR"));
-    QCOMPARE(s.c().artistLabel()->text(), QStringLiteral("DIE STRASSE"));
-    QCOMPARE(s.c().trackLabel()->textFormat(), Qt::PlainText);
-    QVERIFY(!s.c().artistLabel()->isHidden());
-    QVERIFY(s.c().loadingLabel()->isHidden());
+    QCOMPARE(s.o().trackLabel->text(), QStringLiteral("<B>CAF\u00C9</B> DEL MAR"));
+    QCOMPARE(s.o().artistLabel->text(), QStringLiteral("DIE STRASSE"));
+    QCOMPARE(s.o().trackLabel->textFormat(), Qt::PlainText);
+    QVERIFY(!s.o().artistLabel->isHidden());
+    QVERIFY(s.o().loadingLabel->isHidden());
 }
 
 QTEST_MAIN(PollerTest)

@@ -1,24 +1,11 @@
+#include "FakeAudioPlayer.h"
+#include "ManualTimers.h"
 #include "player/Reconnector.h"
+#include "tests/support/OutputCapture.h"
 
 #include <QTest>
 
 using namespace std::chrono_literals;
-
-namespace {
-
-class SilentPlayer : public AudioPlayer
-{
-  public:
-    void replaceCurrentItem(std::shared_ptr<PlayerItem>) override {}
-    void play() override {}
-    void pause() override {}
-    std::optional<QString> error() const override { return std::nullopt; }
-};
-
-const PlaybackFailure kDropped{QStringLiteral("connection dropped"), true};
-const PlaybackFailure kMissing{QStringLiteral("HTTP 404"), false};
-
-} // namespace
 
 // The reconnection schedule as seen from outside: when restarts happen, and when they do not.
 class ReconnectorTest : public QObject
@@ -30,86 +17,107 @@ class ReconnectorTest : public QObject
     void restartsAfterGrowingDelays();
     void steadyAudioResetsTheSchedule();
     void pauseCancelsAPendingRetry();
-    void fatalFailureStopsRetrying();
+    void fatalFailureStopsRetryingWithOneLine_data();
+    void fatalFailureStopsRetryingWithOneLine();
     void oneRetryPendingAtATime();
 
   private:
-    std::unique_ptr<SilentPlayer> m_player;
+    ManualTimer& retry() { return *m_timers.made.at(0); }
+    ManualTimer& steady() { return *m_timers.made.at(1); }
+
+    ManualTimers m_timers;
+    std::unique_ptr<FakeAudioPlayer> m_player;
     std::unique_ptr<Reconnector> m_reconnector;
     int m_restarts = 0;
 };
 
 void ReconnectorTest::init()
 {
-    m_player = std::make_unique<SilentPlayer>();
+    m_timers.made.clear();
+    m_player = std::make_unique<FakeAudioPlayer>();
     m_restarts = 0;
-    m_reconnector = std::make_unique<Reconnector>(*m_player, [this] { ++m_restarts; });
-    m_reconnector->setJitter([] { return 0.0; });
+    m_reconnector = std::make_unique<Reconnector>(
+        *m_player, [this] { ++m_restarts; }, m_timers.factory(), [] { return 0.0; });
+    QCOMPARE(m_timers.made.size(), 2);
 }
 
 void ReconnectorTest::restartsAfterGrowingDelays()
 {
-    emit m_player->playbackFailed(kDropped);
-    QVERIFY(m_reconnector->isRetryPending());
-    QTest::qWait(700);
-    QCOMPARE(m_restarts, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(m_restarts, 1, 1000); // about 1 s after the failure
-
-    emit m_player->playbackFailed(kDropped);
-    QTest::qWait(1500);
-    QCOMPARE(m_restarts, 1); // the second wait is 2 s
-    QTRY_COMPARE_WITH_TIMEOUT(m_restarts, 2, 1500);
-    QCOMPARE(m_reconnector->attempt(), 2);
+    const QList<std::chrono::milliseconds> expected{1s, 2s, 4s, 8s, 16s, 30s, 30s};
+    for (int i = 0; i < expected.size(); ++i) {
+        m_player->fail(QStringLiteral("connection dropped"));
+        QVERIFY(retry().isActive());
+        QCOMPARE(retry().interval, expected.at(i));
+        QVERIFY(!retry().repeating);
+        QCOMPARE(m_restarts, i);
+        retry().fire();
+        QCOMPARE(m_restarts, i + 1);
+    }
 }
 
 void ReconnectorTest::steadyAudioResetsTheSchedule()
 {
-    m_reconnector->setSteadyInterval(100ms);
-    emit m_player->playbackFailed(kDropped);
-    QTRY_COMPARE_WITH_TIMEOUT(m_restarts, 1, 2000);
-    QCOMPARE(m_reconnector->attempt(), 1);
+    m_player->fail(QStringLiteral("connection dropped"));
+    retry().fire();
 
     // Audio that fails before it has been steady does not reset the schedule...
-    emit m_player->audioStarted();
-    emit m_player->playbackFailed(kDropped);
-    QCOMPARE(m_reconnector->attempt(), 2);
-    QTRY_COMPARE_WITH_TIMEOUT(m_restarts, 2, 3000);
+    m_player->startAudio();
+    QVERIFY(steady().isActive());
+    QCOMPARE(steady().interval, 20s);
+    m_player->fail(QStringLiteral("connection dropped"));
+    QVERIFY(!steady().isActive());
+    QCOMPARE(retry().interval, 2s);
+    retry().fire();
 
     // ...audio that stays does.
-    emit m_player->audioStarted();
-    QTRY_COMPARE(m_reconnector->attempt(), 0);
+    m_player->startAudio();
+    steady().fire();
+    m_player->fail(QStringLiteral("connection dropped"));
+    QCOMPARE(retry().interval, 1s);
 }
 
 void ReconnectorTest::pauseCancelsAPendingRetry()
 {
-    emit m_player->playbackFailed(kDropped);
+    m_player->fail(QStringLiteral("connection dropped"));
     m_reconnector->setWanted(false);
-    QVERIFY(!m_reconnector->isRetryPending());
-    emit m_player->playbackFailed(kDropped); // the paused item ending is no reason to restart
-    QTest::qWait(1300);
+    QVERIFY(!retry().isActive());
+    m_player->fail(QStringLiteral("connection dropped")); // the paused item ending is no reason
+    QVERIFY(!retry().isActive());
     QCOMPARE(m_restarts, 0);
 
     m_reconnector->setWanted(true);
-    emit m_player->playbackFailed(kDropped);
-    QTRY_COMPARE_WITH_TIMEOUT(m_restarts, 1, 2000);
+    m_player->fail(QStringLiteral("connection dropped"));
+    QCOMPARE(retry().interval, 1s); // the schedule starts afresh
+    retry().fire();
+    QCOMPARE(m_restarts, 1);
 }
 
-void ReconnectorTest::fatalFailureStopsRetrying()
+void ReconnectorTest::fatalFailureStopsRetryingWithOneLine_data()
 {
-    emit m_player->playbackFailed(kMissing);
-    QVERIFY(!m_reconnector->isRetryPending());
-    QTest::qWait(1300);
-    QCOMPARE(m_restarts, 0);
+    QTest::addColumn<bool>("atStart");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("while playing") << false << QStringList{"Playback stopped: HTTP 404"};
+    // The player's own line about a failed start has said it already.
+    QTest::newRow("at the start") << true << QStringList{};
+}
+
+void ReconnectorTest::fatalFailureStopsRetryingWithOneLine()
+{
+    QFETCH(bool, atStart);
+    QFETCH(QStringList, lines);
+    OutputCapture out(STDOUT_FILENO);
+    m_player->fail(QStringLiteral("HTTP 404"), false, atStart);
+    QVERIFY(!retry().isActive());
+    QCOMPARE(out.lines(), lines);
 }
 
 void ReconnectorTest::oneRetryPendingAtATime()
 {
-    emit m_player->playbackFailed(kDropped);
-    emit m_player->playbackFailed(kDropped);
-    emit m_player->playbackFailed(kDropped);
-    QCOMPARE(m_reconnector->attempt(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(m_restarts, 1, 2000);
-    QTest::qWait(300);
+    m_player->fail(QStringLiteral("connection dropped"));
+    m_player->fail(QStringLiteral("connection dropped"));
+    m_player->fail(QStringLiteral("connection dropped"));
+    QCOMPARE(retry().starts, 1);
+    retry().fire();
     QCOMPARE(m_restarts, 1);
 }
 

@@ -1,4 +1,7 @@
 #include "PlayerScreen.h"
+#include "player/Images.h"
+
+using namespace std::chrono_literals;
 
 // Play/pause from the button and the media key, the error line, and reconnection.
 class TransportTest : public QObject
@@ -9,7 +12,8 @@ class TransportTest : public QObject
     void togglePausesThenResumesAtTheLivePoint();
     void mediaKeys_data();
     void mediaKeys();
-    void errorRightAfterPlayIsOneLine();
+    void failureAtStart_data();
+    void failureAtStart();
     void droppedStreamComesBackWhilePlaying();
 };
 
@@ -18,24 +22,26 @@ void TransportTest::togglePausesThenResumesAtTheLivePoint()
     Screen s;
     s.c().view();
     QSignalSpy playing(&s.c(), &MainViewController::playingChanged);
-    const auto first = s.c().song();
+    const auto first = s.player.current;
     s.player.calls.clear();
+    const auto shows = [&s](const QString& image) {
+        const QImage expected = imageNamed(image).pixmap(16).toImage();
+        return !expected.isNull() && s.o().playPauseBtn->icon().pixmap(16).toImage() == expected;
+    };
 
     s.c().playPause(nullptr);
     QVERIFY(!s.c().isPlaying());
     QCOMPARE(s.player.calls, QStringList{"pause"});
-    QCOMPARE(s.c().song(), first); // the paused item stays
-    QCOMPARE(s.c().playPauseBtn()->icon().cacheKey(), s.c().playImage().cacheKey());
+    QCOMPARE(s.player.current, first); // the paused item stays
+    QVERIFY(shows(QStringLiteral("Play")));
 
     s.c().playPause(nullptr);
     QVERIFY(s.c().isPlaying());
     QCOMPARE(s.player.calls, QStringList({"pause", "replace " + kStream.toString(), "play"}));
-    QVERIFY(s.c().song() != first);
-    QCOMPARE(s.c().song()->url(), kStream);
-    QCOMPARE(s.c().playPauseBtn()->icon().cacheKey(), s.c().pauseImage().cacheKey());
+    QVERIFY(s.player.current != first);
+    QCOMPARE(s.player.current->url(), kStream);
+    QVERIFY(shows(QStringLiteral("Pause")));
 
-    s.c().updateBtn();
-    QCOMPARE(s.c().playPauseBtn()->icon().cacheKey(), s.c().pauseImage().cacheKey());
     QCOMPARE(playing.size(), 2);
     QCOMPARE(playing.at(0).at(0).toBool(), false);
     QCOMPARE(playing.at(1).at(0).toBool(), true);
@@ -70,16 +76,25 @@ void TransportTest::mediaKeys()
     QCOMPARE(playing.size(), toggles);
 }
 
-void TransportTest::errorRightAfterPlayIsOneLine()
+void TransportTest::failureAtStart_data()
 {
+    QTest::addColumn<bool>("recoverable");
+    QTest::addColumn<bool>("retried");
+    QTest::newRow("an output that would not open") << true << true;
+    QTest::newRow("not a stream address") << false << false;
+}
+
+void TransportTest::failureAtStart()
+{
+    QFETCH(bool, recoverable);
+    QFETCH(bool, retried);
+
     Screen s;
-    s.player.nextError = QStringLiteral("no element handles this address");
-    StdoutCapture out;
+    OutputCapture out(STDOUT_FILENO);
     s.c().view();
-    s.player.nextError.reset();
-    s.c().playPause(nullptr);
-    s.c().playPause(nullptr);
+    s.player.fail(QStringLiteral("no element handles this address"), recoverable, true);
     QCOMPARE(out.lines(), QStringList{"no element handles this address"});
+    QCOMPARE(s.retryTimer().isActive(), retried);
     QVERIFY(s.c().isPlaying());
 }
 
@@ -90,15 +105,16 @@ void TransportTest::droppedStreamComesBackWhilePlaying()
     s.player.calls.clear();
 
     s.player.fail(QStringLiteral("connection dropped"));
-    QTRY_COMPARE_WITH_TIMEOUT(s.player.calls,
-                              QStringList({"replace " + kStream.toString(), "play"}), 2000);
+    QVERIFY(s.retryTimer().interval >= 900ms && s.retryTimer().interval <= 1s); // with jitter
+    s.retryTimer().fire();
+    QCOMPARE(s.player.calls, QStringList({"replace " + kStream.toString(), "play"}));
     QVERIFY(s.c().isPlaying());
 
     // Paused: a failure of the paused item is no reason to restart.
     s.c().playPause(nullptr);
     s.player.calls.clear();
     s.player.fail(QStringLiteral("connection dropped"));
-    QTest::qWait(1300);
+    QVERIFY(!s.retryTimer().isActive());
     QVERIFY(s.player.calls.isEmpty());
     QVERIFY(!s.c().isPlaying());
 }

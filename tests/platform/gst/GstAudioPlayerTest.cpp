@@ -26,8 +26,9 @@ class GstAudioPlayerTest : public QObject
     void hungStationStalls();
     void replacedItemIsSilent();
     void pauseStopsWithoutFailureAndPlayResumes();
-    void unplayableAddressIsKnownAtOnce_data();
-    void unplayableAddressIsKnownAtOnce();
+    void unplayableAddressFailsAtStart_data();
+    void unplayableAddressFailsAtStart();
+    void failureAtStartOfAReplacedItemIsStale();
 
   private:
     // Waits for the first failure, then a while longer to see that no second one comes.
@@ -91,7 +92,6 @@ void GstAudioPlayerTest::startsThenReportsTheEndOnce()
 
     player.replaceCurrentItem(std::make_shared<PlayerItem>(server.url("/live")));
     player.play();
-    QVERIFY(!player.error());
     QVERIFY(started.wait(5000));
     QVERIFY(failures.isEmpty());
 
@@ -110,10 +110,10 @@ void GstAudioPlayerTest::missingStreamIsFatal()
 
     player.replaceCurrentItem(std::make_shared<PlayerItem>(server.url("/missing")));
     player.play();
-    QVERIFY(!player.error());
 
     const PlaybackFailure failure = onlyFailure(failures);
     QVERIFY(!failure.recoverable);
+    QVERIFY(!failure.atStart);
     QVERIFY(!failure.description.isEmpty());
     QVERIFY(started.isEmpty());
     QCOMPARE(server.requestCount(), 1);
@@ -189,7 +189,7 @@ void GstAudioPlayerTest::pauseStopsWithoutFailureAndPlayResumes()
     QCOMPARE(server.requestCount(), 2);
 }
 
-void GstAudioPlayerTest::unplayableAddressIsKnownAtOnce_data()
+void GstAudioPlayerTest::unplayableAddressFailsAtStart_data()
 {
     QTest::addColumn<QUrl>("url");
     QTest::newRow("no handler for the scheme") << QUrl("nosuchscheme://127.0.0.1/live");
@@ -197,7 +197,7 @@ void GstAudioPlayerTest::unplayableAddressIsKnownAtOnce_data()
     QTest::newRow("empty") << QUrl();
 }
 
-void GstAudioPlayerTest::unplayableAddressIsKnownAtOnce()
+void GstAudioPlayerTest::unplayableAddressFailsAtStart()
 {
     QFETCH(QUrl, url);
     GstAudioPlayer player;
@@ -205,10 +205,30 @@ void GstAudioPlayerTest::unplayableAddressIsKnownAtOnce()
 
     player.replaceCurrentItem(std::make_shared<PlayerItem>(url));
     player.play();
-    QVERIFY(player.error());
-    QVERIFY(!player.error()->isEmpty());
+    QVERIFY(failures.isEmpty()); // queued: the owner hears of it after play() has returned
+    const PlaybackFailure failure = onlyFailure(failures, 1000);
+    QVERIFY(failure.atStart);
+    QVERIFY(!failure.recoverable);
+    QVERIFY(!failure.description.isEmpty());
+}
+
+void GstAudioPlayerTest::failureAtStartOfAReplacedItemIsStale()
+{
+    GstAudioPlayer player;
+    QSignalSpy failures(&player, &GstAudioPlayer::playbackFailed);
+
+    const QUrl unplayable("nosuchscheme://127.0.0.1/live");
+    player.replaceCurrentItem(std::make_shared<PlayerItem>(unplayable));
+    player.play();
+    player.pause();
     QTest::qWait(300);
     QVERIFY(failures.isEmpty());
+
+    // Started twice before the first failure is delivered: only the current run's arrives.
+    player.play();
+    player.replaceCurrentItem(std::make_shared<PlayerItem>(unplayable));
+    player.play();
+    onlyFailure(failures, 1000);
 }
 
 QTEST_GUILESS_MAIN(GstAudioPlayerTest)

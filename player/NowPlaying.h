@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/HttpClient.h"
+#include "player/Timer.h"
+#include "station/Track.h"
+
+#include <QObject>
+#include <QUrl>
+#include <memory>
+
+// The track on air: asks the station's status document at once and then every 3 s, maps each
+// answer to a record and says what to show and what is new. A failed or unusable answer changes
+// nothing; the next tick tries again.
+class NowPlaying : public QObject
+{
+    Q_OBJECT
+
+  public:
+    NowPlaying(HttpClient& http,
+               QUrl statusURL,
+               const TimerFactory& timers,
+               QObject* parent = nullptr);
+    ~NowPlaying() override;
+
+    // Schedules the repeating poll and asks once at once.
+    void start();
+    // One request for the status document.
+    void getTrack();
+    // Takes a record with a title and an artist: it is shown; when its title is new (or it is the
+    // first), it is also stored.
+    void updateTrack(const std::shared_ptr<const Track>& record);
+
+    // The record stored last, or none yet.
+    const std::shared_ptr<const Track>& track() const { return m_track; }
+
+  signals:
+    void trackToShow(const std::shared_ptr<const Track>& record);
+    // A record with a new title was stored: the track to announce.
+    void trackStored(const std::shared_ptr<const Track>& record);
+
+  private:
+    HttpClient& m_http;
+    const QUrl m_statusURL;
+    std::unique_ptr<Timer> m_pollTimer;
+    std::shared_ptr<const Track> m_track;
+};

@@ -1,0 +1,41 @@
+#include "player/PlaybackIntent.h"
+
+#include "player/Diagnostics.h"
+
+PlaybackIntent::PlaybackIntent(AudioPlayer& player,
+                               QUrl streamURL,
+                               const TimerFactory& timers,
+                               Reconnector::Jitter jitter,
+                               QObject* parent)
+    : QObject(parent)
+    , m_player(player)
+    , m_streamURL(std::move(streamURL))
+    , m_reconnector(
+          player, [this] { stream(m_streamURL); }, timers, std::move(jitter))
+{
+    // The player's error right after a stream start is the one line a listener may read.
+    connect(&m_player, &AudioPlayer::playbackFailed, this, [](const PlaybackFailure& failure) {
+        if (failure.atStart)
+            writeLine(failure.description);
+    });
+}
+
+PlaybackIntent::~PlaybackIntent() = default;
+
+void PlaybackIntent::stream(const QUrl& address)
+{
+    m_song = std::make_shared<PlayerItem>(address);
+    m_player.replaceCurrentItem(m_song);
+    m_player.play();
+}
+
+void PlaybackIntent::toggle()
+{
+    m_isPlaying = !m_isPlaying;
+    m_reconnector.setWanted(m_isPlaying);
+    if (m_isPlaying)
+        stream(m_streamURL);
+    else
+        m_player.pause();
+    emit playingChanged(m_isPlaying);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/AudioPlayer.h"
+#include "player/Reconnector.h"
+#include "player/Timer.h"
+
+#include <QObject>
+#include <QUrl>
+#include <memory>
+
+// The listener's wish to hear the station, and the player that follows it: a toggle pauses, or
+// restarts the stream at the live point; a failure while the wish stands is retried. Only the
+// listener changes the wish, never a failure.
+class PlaybackIntent : public QObject
+{
+    Q_OBJECT
+
+  public:
+    PlaybackIntent(AudioPlayer& player,
+                   QUrl streamURL,
+                   const TimerFactory& timers,
+                   Reconnector::Jitter jitter = {},
+                   QObject* parent = nullptr);
+    ~PlaybackIntent() override;
+
+    // True from the start: the station plays as soon as it is streamed.
+    bool isPlaying() const { return m_isPlaying; }
+    // The item last handed to the player.
+    const std::shared_ptr<PlayerItem>& song() const { return m_song; }
+
+    // Plays the address in a new item, so playback starts at the live point.
+    void stream(const QUrl& address);
+    void toggle();
+
+  signals:
+    void playingChanged(bool playing);
+
+  private:
+    AudioPlayer& m_player;
+    const QUrl m_streamURL;
+    std::shared_ptr<PlayerItem> m_song;
+    bool m_isPlaying = true;
+    Reconnector m_reconnector;
+};

@@ -16,16 +16,9 @@ PlayerServices playerServices(AudioPlayer& player,
                               Updater& updater,
                               const Config& config)
 {
-    return PlayerServices{player,
-                          http,
-                          notifications,
-                          workspace,
-                          updater,
-                          thePopover(),
-                          config,
-                          [] { QCoreApplication::quit(); },
-                          {},
-                          qtTimers()};
+    return PlayerServices{player,  http,         notifications, workspace,
+                          updater, thePopover(), config,        [] { QCoreApplication::quit(); },
+                          {},      qtTimers()};
 }
 
 } // namespace

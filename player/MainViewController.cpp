@@ -127,8 +127,7 @@ void MainViewController::announce(const std::shared_ptr<const Track>& record)
 
 void MainViewController::setupLoadingLabel()
 {
-    m_banner.setupLoadingLabel(m_outlets.loadingLabel, m_outlets.trackLabel,
-                               m_outlets.artistLabel);
+    m_banner.setupLoadingLabel(m_outlets.loadingLabel, m_outlets.trackLabel, m_outlets.artistLabel);
 }
 
 void MainViewController::animateLabel()

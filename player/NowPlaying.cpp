@@ -10,7 +10,10 @@ constexpr std::chrono::milliseconds kPollInterval{3000};
 
 } // namespace
 
-NowPlaying::NowPlaying(HttpClient& http, QUrl statusURL, const TimerFactory& timers, QObject* parent)
+NowPlaying::NowPlaying(HttpClient& http,
+                       QUrl statusURL,
+                       const TimerFactory& timers,
+                       QObject* parent)
     : QObject(parent)
     , m_http(http)
     , m_statusURL(std::move(statusURL))

@@ -26,14 +26,19 @@ void boundedGet(QNetworkAccessManager& manager,
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
 
     QNetworkReply* reply = manager.get(request);
+    // Never buffer more than one byte past the cap: beyond it the transfer is dropped unread.
+    reply->setReadBufferSize(limits.maxBodyBytes + 1);
+    // Our connections hang on this guard, so that ending the request cuts them and only them:
+    // the manager's own connections to the reply must stay for abort() to free its connection.
+    auto* guard = new QObject(reply);
     // Every way the request can end goes through here, and only the first one counts.
     auto finish = std::make_shared<std::function<void(const BoundedResponse&)>>(
-        [reply, completion = std::move(completion),
+        [reply, guard, completion = std::move(completion),
          done = false](const BoundedResponse& response) mutable {
             if (done)
                 return;
             done = true;
-            reply->disconnect();
+            delete guard;
             reply->abort();
             reply->deleteLater();
             completion(response);
@@ -41,9 +46,9 @@ void boundedGet(QNetworkAccessManager& manager,
     const auto fail = [finish](const QString& why) { (*finish)(BoundedResponse{why, 0, {}, {}}); };
 
     // A deadline for the whole transfer: a server that trickles bytes must not outlive it either.
-    auto* deadline = new QTimer(reply);
+    auto* deadline = new QTimer(guard);
     deadline->setSingleShot(true);
-    QObject::connect(deadline, &QTimer::timeout, reply,
+    QObject::connect(deadline, &QTimer::timeout, guard,
                      [fail] { fail(QStringLiteral("the server did not answer in time")); });
     deadline->start(limits.timeout);
 
@@ -51,16 +56,16 @@ void boundedGet(QNetworkAccessManager& manager,
     const auto tooLarge = [fail, cap] {
         fail(QStringLiteral("the body is larger than %1 bytes").arg(cap));
     };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tooLarge, cap] {
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, guard, [reply, tooLarge, cap] {
         if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > cap)
             tooLarge();
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [tooLarge, cap](qint64 received) {
-                         if (received > cap)
+    QObject::connect(reply, &QNetworkReply::downloadProgress, guard,
+                     [reply, tooLarge, cap](qint64 received) {
+                         if (received > cap || reply->bytesAvailable() > cap)
                              tooLarge();
                      });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, finish, fail] {
+    QObject::connect(reply, &QNetworkReply::finished, guard, [reply, finish, fail] {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid()) {
             fail(reply->errorString());

@@ -87,8 +87,8 @@ void PlayerScreenTest::startUpRunsInItsOrder()
     QVERIFY(m_controller->outlets().artistLabel->isHidden());
     QVERIFY(!m_controller->outlets().loadingLabel->isHidden());
     QVERIFY(LoadingBanner::messages().contains(m_controller->outlets().loadingLabel->text()));
-    auto* dim =
-        qobject_cast<QGraphicsOpacityEffect*>(m_controller->outlets().palmoraLogo->graphicsEffect());
+    auto* dim = qobject_cast<QGraphicsOpacityEffect*>(
+        m_controller->outlets().palmoraLogo->graphicsEffect());
     QVERIFY(dim);
     QCOMPARE(dim->opacity(), 0.4);
     QVERIFY(m_shell->timers.made.first()->isActive()); // the poll

@@ -17,6 +17,7 @@ class HttpClientTest : public QObject
     void answers_data();
     void answers();
     void connectionRefusedFails();
+    void stalledAnswersFreeTheirConnections();
     void decodesAnyJsonValue_data();
     void decodesAnyJsonValue();
 
@@ -104,6 +105,25 @@ void HttpClientTest::connectionRefusedFails()
     QtHttpClient client(QStringLiteral("Palmora/test"), kTestLimits);
     const HttpResult result = get(client, QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
     QVERIFY(std::holds_alternative<HttpFailure>(result));
+}
+
+void HttpClientTest::stalledAnswersFreeTheirConnections()
+{
+    // More stalls than the connections Qt keeps per host: each must be given up for real, or the
+    // good answer after them queues behind dead connections until its own deadline.
+    LocalHttpServer server;
+    server.route(QStringLiteral("/stall"), {200, "", {}, true});
+    server.route(QStringLiteral("/status"), {200, R"({"a":1})", {}, false});
+    QtHttpClient client(QStringLiteral("Palmora/test"), kTestLimits);
+
+    int failures = 0;
+    for (int i = 0; i < 7; ++i)
+        client.getJSON(server.url(QStringLiteral("/stall")), [&failures](const HttpResult& r) {
+            failures += std::holds_alternative<HttpFailure>(r) ? 1 : 0;
+        });
+    QTRY_COMPARE_WITH_TIMEOUT(failures, 7, 5000);
+    const HttpResult result = get(client, server.url(QStringLiteral("/status")));
+    QVERIFY(std::holds_alternative<QJsonValue>(result));
 }
 
 void HttpClientTest::decodesAnyJsonValue_data()

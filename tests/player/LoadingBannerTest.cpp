@@ -1,4 +1,5 @@
 #include "player/LoadingBanner.h"
+
 #include "tests/support/OutputCapture.h"
 
 #include <QGraphicsOpacityEffect>

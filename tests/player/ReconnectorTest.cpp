@@ -1,6 +1,7 @@
+#include "player/Reconnector.h"
+
 #include "FakeAudioPlayer.h"
 #include "ManualTimers.h"
-#include "player/Reconnector.h"
 #include "tests/support/OutputCapture.h"
 
 #include <QTest>

@@ -1,5 +1,6 @@
 #include "player/MainViewController.h"
 
+#include "player/ElidedLabel.h"
 #include "player/Images.h"
 #include "player/MediaKey.h"
 #include "player/SettingsMenu.h"
@@ -12,6 +13,9 @@
 namespace {
 
 constexpr qreal kLogoAlpha = 0.4;
+// However long the station's texts, the screen keeps its size: what does not fit is cut.
+constexpr int kTitleLines = 2;
+constexpr int kArtistLines = 2;
 
 TimerFactory orQtTimers(TimerFactory timers)
 {
@@ -35,7 +39,8 @@ MainViewController::MainViewController(PlayerServices services, ViewLoader loade
 {
     connect(&m_nowPlaying, &NowPlaying::trackToShow, this,
             [this](const std::shared_ptr<const Track>& record) { showTrack(*record); });
-    connect(&m_nowPlaying, &NowPlaying::trackStored, this, &MainViewController::announce);
+    connect(&m_nowPlaying, &NowPlaying::trackStored, this, &MainViewController::trackStored);
+    connect(&m_nowPlaying, &NowPlaying::trackToAnnounce, this, &MainViewController::announce);
     connect(&m_playback, &PlaybackIntent::playingChanged, this, [this](bool playing) {
         updateBtn();
         emit playingChanged(playing);
@@ -113,13 +118,12 @@ void MainViewController::showTrack(const Track& record)
     m_outlets.trackLabel->setHidden(false);
     m_outlets.artistLabel->setHidden(false);
     m_outlets.loadingLabel->setHidden(true);
-    m_outlets.trackLabel->setText(upperCased(*record.title()));
-    m_outlets.artistLabel->setText(upperCased(*record.artist()));
+    setElidedText(m_outlets.trackLabel, upperCased(*record.title()), kTitleLines);
+    setElidedText(m_outlets.artistLabel, upperCased(*record.artist()), kArtistLines);
 }
 
 void MainViewController::announce(const std::shared_ptr<const Track>& record)
 {
-    emit trackStored(record);
     if (m_services.popover.isShown() || !isPlaying())
         return;
     m_services.notifications.deliver(*record->title(), *record->artist());

@@ -105,7 +105,7 @@ class MainViewController : public QObject, public MediaKeyDelegate
   signals:
     // The listener's wish to play changed (not the pipeline's state).
     void playingChanged(bool playing);
-    // A new now-playing record was stored.
+    // A new now-playing record was stored (a new title or a new artist).
     void trackStored(const std::shared_ptr<const Track>& track);
 
   private:

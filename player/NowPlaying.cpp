@@ -32,12 +32,15 @@ void NowPlaying::start()
 
 void NowPlaying::getTrack()
 {
-    m_http.getJSON(m_statusURL, [self = QPointer(this)](const HttpResult& result) {
-        if (!self)
+    const quint64 request = ++m_sent;
+    m_http.getJSON(m_statusURL, [self = QPointer(this), request](const HttpResult& result) {
+        if (!self || request < self->m_applied)
             return;
-        Track::fromResponse(result, [&self](const std::shared_ptr<const Track>& record) {
-            if (record)
-                self->updateTrack(record);
+        Track::fromResponse(result, [&self, request](const std::shared_ptr<const Track>& record) {
+            if (!record || !record->title() || !record->artist())
+                return;
+            self->m_applied = request;
+            self->updateTrack(record);
         });
     });
 }
@@ -47,9 +50,12 @@ void NowPlaying::updateTrack(const std::shared_ptr<const Track>& record)
     if (!record->title() || !record->artist())
         return;
     emit trackToShow(record);
-    // Only a new title counts as a new track; the artist alone does not.
-    if (m_track && sameText(*m_track->title(), *record->title()))
+    // Only a new title counts as a new track; a new artist alone is kept but not announced.
+    const bool newTitle = !m_track || !sameText(*m_track->title(), *record->title());
+    if (!newTitle && sameText(*m_track->artist(), *record->artist()))
         return;
     m_track = record;
     emit trackStored(m_track);
+    if (newTitle)
+        emit trackToAnnounce(m_track);
 }

@@ -22,6 +22,8 @@ class PlayerScreenTest : public QObject
     void settingsMenuHasItsFiveItems();
     void settingsMenuActions();
     void buttonsSendTheirActions();
+    void longTextsKeepTheScreensSize_data();
+    void longTextsKeepTheScreensSize();
 
   private:
     std::unique_ptr<ShellFixture> m_shell;
@@ -150,6 +152,40 @@ void PlayerScreenTest::buttonsSendTheirActions()
     // Without a track there is nothing to share yet.
     view->findChild<QAbstractButton*>(QStringLiteral("shareBtn"))->click();
     QCOMPARE(m_shell->workspace.opened.size(), 1);
+}
+
+void PlayerScreenTest::longTextsKeepTheScreensSize_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("600 characters") << 600;
+    QTest::newRow("2,000 characters") << 2000;
+    QTest::newRow("100 KB") << 100 * 1000;
+}
+
+void PlayerScreenTest::longTextsKeepTheScreensSize()
+{
+    QFETCH(int, length);
+    QWidget* view = m_controller->view();
+    view->show();
+    const auto answer = [this](const QString& artist, const QString& title) {
+        m_controller->updateTrack(std::make_shared<const Track>(title, artist));
+        QCoreApplication::processEvents();
+    };
+    answer(QStringLiteral("Artist"), QStringLiteral("Song"));
+    const QSize usual = view->sizeHint();
+    QLabel* title = m_controller->outlets().trackLabel;
+    QCOMPARE(title->text(), QStringLiteral("SONG"));
+    QVERIFY(title->toolTip().isEmpty());
+
+    // Words and one endless word, so both ways of wrapping are cut.
+    QString longTitle = QStringLiteral("Palm ").repeated(length / 10) + QString(length / 2, 'x');
+    answer(QStringLiteral("Artist ").repeated(length / 7), longTitle);
+    QVERIFY(view->sizeHint().width() <= view->maximumWidth());
+    QVERIFY2(view->sizeHint().height() <= usual.height() + 3 * title->fontMetrics().lineSpacing(),
+             qPrintable(QString::number(view->sizeHint().height())));
+    QVERIFY(title->text().endsWith(QChar(0x2026)));
+    QCOMPARE(title->toolTip(), longTitle.toUpper());
+    QVERIFY(!m_controller->outlets().artistLabel->toolTip().isEmpty());
 }
 
 QTEST_MAIN(PlayerScreenTest)

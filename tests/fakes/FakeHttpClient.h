@@ -17,12 +17,15 @@ class FakeHttpClient : public HttpClient
     }
 
     // Answers the oldest request still waiting; false when none is.
-    bool completeNext(const HttpResult& result)
+    bool completeNext(const HttpResult& result) { return completeAt(0, result); }
+
+    // Answers the request waiting at that place (0 is the oldest); false when there is none.
+    bool completeAt(std::size_t index, const HttpResult& result)
     {
-        if (pending.empty())
+        if (index >= pending.size())
             return false;
-        Completion completion = std::move(pending.front());
-        pending.erase(pending.begin());
+        Completion completion = std::move(pending[index]);
+        pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(index));
         completion(result);
         return true;
     }

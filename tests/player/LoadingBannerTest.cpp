@@ -68,11 +68,10 @@ void LoadingBannerTest::finishesItsCycleWhenHiddenMidway()
     m_loading->show();
     m_banner->setupLoadingLabel(m_loading.get(), m_track.get(), m_artist.get());
     const QString message = m_loading->text();
-    QTest::qWait(30); // into the first fade-out
-    m_loading->setHidden(true);
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_loading->graphicsEffect());
     QVERIFY(effect);
-    QVERIFY(effect->opacity() < 1.0);
+    QTRY_VERIFY_WITH_TIMEOUT(effect->opacity() < 1.0, 1000); // into the first fade-out
+    m_loading->setHidden(true);
     // It comes back in before the loop ends, and the loop ends there.
     QTRY_COMPARE_WITH_TIMEOUT(effect->opacity(), 1.0, 1000);
     QTest::qWait(150);

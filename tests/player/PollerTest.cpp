@@ -10,6 +10,7 @@ class PollerTest : public QObject
     void newTracks_data();
     void newTracks();
     void failuresChangeNothing();
+    void anOlderAnswerNeverReplacesANewerOne();
     void labelsAreUpperCasedAndPlain();
 };
 
@@ -49,7 +50,7 @@ void PollerTest::newTracks_data()
         << QList<bool>{false, false} << QStringList{"Song/A"} << "A";
     QTest::newRow("same title, another artist")
         << QStringList{"A - Song", "B - Song"} << QList<bool>{false, false}
-        << QList<bool>{false, false} << QStringList{"Song/A"} << "A";
+        << QList<bool>{false, false} << QStringList{"Song/A"} << "B";
     QTest::newRow("new title while paused, then resumed")
         << QStringList{"A - One", "A - Two", "A - Two", "A - Three"}
         << QList<bool>{false, false, false, false} << QList<bool>{false, true, false, false}
@@ -117,6 +118,27 @@ void PollerTest::failuresChangeNothing()
     QCOMPARE(s.o().artistLabel->text(), QStringLiteral("ARTIST"));
     QVERIFY(!s.o().trackLabel->isHidden());
     QCOMPARE(s.notifications.delivered.size(), 1);
+}
+
+void PollerTest::anOlderAnswerNeverReplacesANewerOne()
+{
+    Screen s;
+    s.c().view();
+    s.pollTimer().fire(); // a second request while the first is unanswered
+    QCOMPARE(s.http.pending.size(), size_t(2));
+    QVERIFY(s.http.completeAt(1, statusWith(QStringLiteral("A - New"))));
+    QVERIFY(s.http.completeAt(0, statusWith(QStringLiteral("A - Old"))));
+    QCOMPARE(s.o().trackLabel->text(), QStringLiteral("NEW"));
+    QCOMPARE(*s.c().track()->title(), QStringLiteral("New"));
+    QCOMPARE(s.notifications.delivered.size(), 1);
+    QCOMPARE(s.notifications.delivered.first().first, QStringLiteral("New"));
+
+    // A failed newer answer does not make an older good one stale.
+    s.pollTimer().fire();
+    s.pollTimer().fire();
+    QVERIFY(s.http.completeAt(1, HttpFailure{QStringLiteral("refused")}));
+    QVERIFY(s.http.completeAt(0, statusWith(QStringLiteral("A - Next"))));
+    QCOMPARE(s.o().trackLabel->text(), QStringLiteral("NEXT"));
 }
 
 void PollerTest::labelsAreUpperCasedAndPlain()

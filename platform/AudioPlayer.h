@@ -19,16 +19,13 @@ class PlayerItem
     const QUrl m_url;
 };
 
-// Why playback stopped on its own. A recoverable failure may go away if the stream is started
-// afresh (a dropped connection, a stall); a fatal one will not (a missing stream, a format
-// nothing can decode, a certificate refused).
+// Why playback stopped on its own. A recoverable failure may well go away soon if the stream is
+// started afresh (a dropped connection, a stall, a server error, no network); any other is
+// rarely mended soon (a missing stream, a format nothing can decode, a certificate refused).
 struct PlaybackFailure
 {
     QString description;
     bool recoverable = true;
-    // Known as the item was started (a bad address, an output that would not open) rather than
-    // while it played.
-    bool atStart = false;
 };
 
 // Plays one item at a time on the system's default audio output. Only the address-to-sound work is

@@ -7,5 +7,10 @@
 // dropped by one server do not all come back in the same second.
 std::chrono::milliseconds backoffDelay(int attempt, double jitter);
 
-// Audio that has played this long without a failure resets the schedule.
-constexpr std::chrono::milliseconds kSteadyAudio{20000};
+// Audio that has played this long counts as steady: when it drops, the first attempt to bring it
+// back is made at once, and the schedule starts afresh.
+constexpr std::chrono::milliseconds kSteadyAudio{2000};
+
+// How often a failure that a retry will rarely mend soon (a missing or forbidden stream, content
+// that is not audio, a refused certificate) is tried again.
+constexpr std::chrono::milliseconds kSlowRetry{60000};

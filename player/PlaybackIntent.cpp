@@ -1,7 +1,5 @@
 #include "player/PlaybackIntent.h"
 
-#include "player/Diagnostics.h"
-
 PlaybackIntent::PlaybackIntent(AudioPlayer& player,
                                QUrl streamURL,
                                const TimerFactory& timers,
@@ -13,11 +11,7 @@ PlaybackIntent::PlaybackIntent(AudioPlayer& player,
     , m_reconnector(
           player, [this] { stream(m_streamURL); }, timers, std::move(jitter))
 {
-    // The player's error right after a stream start is the one line a listener may read.
-    connect(&m_player, &AudioPlayer::playbackFailed, this, [](const PlaybackFailure& failure) {
-        if (failure.atStart)
-            writeLine(failure.description);
-    });
+    connect(&m_reconnector, &Reconnector::trouble, this, &PlaybackIntent::trouble);
 }
 
 PlaybackIntent::~PlaybackIntent() = default;

@@ -34,6 +34,8 @@ class PlaybackIntent : public QObject
 
   signals:
     void playingChanged(bool playing);
+    // What keeps the stream from playing while it is wanted; "" when nothing does.
+    void trouble(const QString& description);
 
   private:
     AudioPlayer& m_player;

@@ -18,7 +18,7 @@ Reconnector::Reconnector(AudioPlayer& player,
     , m_steady(timers())
 {
     connect(m_retry.get(), &Timer::timeout, this, [this] { m_restart(); });
-    connect(m_steady.get(), &Timer::timeout, this, [this] { m_attempt = 0; });
+    connect(m_steady.get(), &Timer::timeout, this, [this] { m_steadyAudio = true; });
     connect(&player, &AudioPlayer::playbackFailed, this, &Reconnector::onFailure);
     connect(&player, &AudioPlayer::audioStarted, this, &Reconnector::onAudioStarted);
 }
@@ -31,6 +31,9 @@ void Reconnector::setWanted(bool wanted)
     m_retry->stop();
     m_steady->stop();
     m_attempt = 0;
+    m_audioSinceFailure = false;
+    m_steadyAudio = false;
+    setTrouble(QString());
 }
 
 void Reconnector::onFailure(const PlaybackFailure& failure)
@@ -39,17 +42,38 @@ void Reconnector::onFailure(const PlaybackFailure& failure)
     // One pending retry at a time: it replaces the item, so there is never a second pipeline.
     if (!m_wanted || m_retry->isActive())
         return;
-    if (!failure.recoverable) {
-        // A failure at the start has had its line already.
-        if (!failure.atStart)
-            writeLine(QStringLiteral("Playback stopped: %1").arg(failure.description));
-        return;
+    if (m_trouble.isEmpty())
+        writeLine(failure.description);
+    setTrouble(failure.description);
+
+    std::chrono::milliseconds delay = kSlowRetry;
+    if (failure.recoverable) {
+        if (m_steadyAudio) {
+            m_attempt = 0;
+            delay = std::chrono::milliseconds(0);
+        } else {
+            delay = backoffDelay(m_attempt, m_jitter());
+            // An attempt that gave some audio is no reason to wait longer next time.
+            if (!m_audioSinceFailure)
+                ++m_attempt;
+        }
     }
-    m_retry->start(backoffDelay(m_attempt, m_jitter()), false);
-    ++m_attempt;
+    m_audioSinceFailure = false;
+    m_steadyAudio = false;
+    m_retry->start(delay, false);
 }
 
 void Reconnector::onAudioStarted()
 {
+    m_audioSinceFailure = true;
     m_steady->start(kSteadyAudio, false);
+    setTrouble(QString());
+}
+
+void Reconnector::setTrouble(const QString& description)
+{
+    if (description == m_trouble)
+        return;
+    m_trouble = description;
+    emit trouble(m_trouble);
 }

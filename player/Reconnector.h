@@ -7,9 +7,12 @@
 #include <functional>
 #include <memory>
 
-// Brings the stream back when it drops while the listener wants it to play: each recoverable
-// failure restarts it after a back-off; a fatal one stops retrying and says so in one line on
-// standard output. It never changes what the listener asked for.
+// Brings the stream back whenever it fails while the listener wants it to play, and never gives
+// up. A failure that may mend soon is retried on a back-off (1 s, 2 s ... 30 s) that grows only
+// while attempts fail without giving audio; a drop after steady audio is retried at once. Any
+// other failure is retried every minute. The first failure of a stretch without audio is said in
+// one line on standard output, and trouble() tells what is wrong until audio returns. It never
+// changes what the listener asked for.
 class Reconnector : public QObject
 {
     Q_OBJECT
@@ -27,9 +30,14 @@ class Reconnector : public QObject
     // The listener's wish. Pausing cancels a pending retry; resuming starts the schedule afresh.
     void setWanted(bool wanted);
 
+  signals:
+    // What keeps the stream from playing ("" once it plays again, or when the wish is gone).
+    void trouble(const QString& description);
+
   private:
     void onFailure(const PlaybackFailure& failure);
     void onAudioStarted();
+    void setTrouble(const QString& description);
 
     std::function<void()> m_restart;
     Jitter m_jitter;
@@ -37,4 +45,7 @@ class Reconnector : public QObject
     std::unique_ptr<Timer> m_steady;
     int m_attempt = 0;
     bool m_wanted = true;
+    bool m_audioSinceFailure = false; // the last attempt gave audio
+    bool m_steadyAudio = false;       // ...for at least kSteadyAudio
+    QString m_trouble;
 };

@@ -10,11 +10,22 @@ namespace {
 
 constexpr gint64 kWritePeriodUs = 50000;
 
-// autoaudiosink picks its real output when it starts; this sees it arrive.
-void onOutputAdded(GstBin* /*bin*/, GstElement* element, gpointer /*data*/)
+bool isFakeSink(GstElement* element)
+{
+    GstElementFactory* factory = gst_element_get_factory(element);
+    return factory && g_strcmp0(GST_OBJECT_NAME(factory), "fakesink") == 0;
+}
+
+// autoaudiosink picks its output each time it starts; this sees it arrive. When no real output
+// opens (no sound server yet, or it went away) it quietly takes a fake one, and audio would flow
+// into nothing for good: that is reported as a failure instead, so a later start tries again.
+void onOutputAdded(GstBin* bin, GstElement* element, gpointer /*data*/)
 {
     if (GST_IS_AUDIO_BASE_SINK(element))
         g_object_set(element, "latency-time", kWritePeriodUs, nullptr);
+    else if (isFakeSink(element))
+        GST_ELEMENT_ERROR(bin, RESOURCE, OPEN_WRITE, ("No sound output could be opened."),
+                          ("the automatic audio output found no real device"));
 }
 
 } // namespace

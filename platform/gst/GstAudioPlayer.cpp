@@ -176,11 +176,10 @@ void GstAudioPlayer::fail(const PlaybackFailure& failure)
     emit playbackFailed(failure);
 }
 
-void GstAudioPlayer::failAtStart(PlaybackFailure failure)
+void GstAudioPlayer::failAtStart(const PlaybackFailure& failure)
 {
     stopPipeline();
     m_phase = Phase::Failed;
-    failure.atStart = true;
     // Queued, so the owner hears of it as of any other failure: after play() has returned.
     // A replace or a pause before then starts a new run, and the failure is stale.
     const std::uint64_t run = m_bridge->generation();

@@ -60,7 +60,7 @@ class GstAudioPlayer : public AudioPlayer
     void checkProgress();
     void noteProgress();
     void fail(const PlaybackFailure& failure);
-    void failAtStart(PlaybackFailure failure);
+    void failAtStart(const PlaybackFailure& failure);
     void handleMessage(GstMessage* message);
     static PlaybackFailure failureOf(GstMessage* error);
 

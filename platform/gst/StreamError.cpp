@@ -29,9 +29,12 @@ bool isCertificateError(const StreamError& error)
 bool isRecoverableResourceError(const StreamError& error)
 {
     switch (error.code) {
-    case GST_RESOURCE_ERROR_NOT_FOUND:
     case GST_RESOURCE_ERROR_NOT_AUTHORIZED:
         return false;
+    case GST_RESOURCE_ERROR_NOT_FOUND:
+        // Also what a name that does not resolve (yet: no network at login) is reported as; only
+        // an answer from the server says the stream itself is missing.
+        return httpStatus(error.debug) == 0 && !isCertificateError(error);
     default:
         return !isPermanentHttpStatus(httpStatus(error.debug)) && !isCertificateError(error);
     }

@@ -13,7 +13,8 @@ struct StreamError
     QString debug;
 };
 
-// Whether starting the stream afresh may mend the error. A dropped or refused connection, a server
-// error or a corrupt stretch of a stream may; a missing stream (HTTP 4xx), a refused certificate or
-// a format nothing here can decode will not.
+// Whether starting the stream afresh may well mend the error soon. A name that does not resolve, a
+// dropped or refused connection, a server error, a sound output that would not open or a corrupt
+// stretch of a stream may; a missing or forbidden stream (HTTP 4xx), a refused certificate, or
+// content that nothing here can decode (a portal's page instead of audio) rarely will.
 bool isRecoverable(const StreamError& error);

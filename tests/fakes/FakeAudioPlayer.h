@@ -20,9 +20,9 @@ class FakeAudioPlayer : public AudioPlayer
     void pause() override { calls << QStringLiteral("pause"); }
 
     void startAudio() { emit audioStarted(); }
-    void fail(const QString& description, bool recoverable = true, bool atStart = false)
+    void fail(const QString& description, bool recoverable = true)
     {
-        emit playbackFailed(PlaybackFailure{description, recoverable, atStart});
+        emit playbackFailed(PlaybackFailure{description, recoverable});
     }
 
     QStringList calls;

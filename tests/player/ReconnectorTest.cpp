@@ -4,27 +4,33 @@
 #include "ManualTimers.h"
 #include "tests/support/OutputCapture.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace std::chrono_literals;
 
-// The reconnection schedule as seen from outside: when restarts happen, and when they do not.
+// The reconnection schedule as seen from outside: when restarts happen, and what is said.
 class ReconnectorTest : public QObject
 {
     Q_OBJECT
 
   private slots:
     void init();
-    void restartsAfterGrowingDelays();
-    void steadyAudioResetsTheSchedule();
+    void backoffGrowsWhileAttemptsGiveNoAudio();
+    void dropAfterSteadyAudioIsRetriedAtOnce();
+    void shortAudioKeepsTheBackoffWhereItIs();
+    void persistentFailuresAreRetriedEveryMinute();
     void pauseCancelsAPendingRetry();
-    void fatalFailureStopsRetryingWithOneLine_data();
-    void fatalFailureStopsRetryingWithOneLine();
+    void firstFailureOfAnOutageIsOneLineAndTheTroubleLasts();
     void oneRetryPendingAtATime();
 
   private:
     ManualTimer& retry() { return *m_timers.made.at(0); }
     ManualTimer& steady() { return *m_timers.made.at(1); }
+    void drop(bool recoverable = true)
+    {
+        m_player->fail(QStringLiteral("connection dropped"), recoverable);
+    }
 
     ManualTimers m_timers;
     std::unique_ptr<FakeAudioPlayer> m_player;
@@ -42,11 +48,11 @@ void ReconnectorTest::init()
     QCOMPARE(m_timers.made.size(), 2);
 }
 
-void ReconnectorTest::restartsAfterGrowingDelays()
+void ReconnectorTest::backoffGrowsWhileAttemptsGiveNoAudio()
 {
     const QList<std::chrono::milliseconds> expected{1s, 2s, 4s, 8s, 16s, 30s, 30s};
     for (int i = 0; i < expected.size(); ++i) {
-        m_player->fail(QStringLiteral("connection dropped"));
+        drop();
         QVERIFY(retry().isActive());
         QCOMPARE(retry().interval, expected.at(i));
         QVERIFY(!retry().repeating);
@@ -56,67 +62,90 @@ void ReconnectorTest::restartsAfterGrowingDelays()
     }
 }
 
-void ReconnectorTest::steadyAudioResetsTheSchedule()
+void ReconnectorTest::dropAfterSteadyAudioIsRetriedAtOnce()
 {
-    m_player->fail(QStringLiteral("connection dropped"));
+    drop();
     retry().fire();
+    drop();
+    retry().fire(); // two failed attempts: the next wait would be 4 s
 
-    // Audio that fails before it has been steady does not reset the schedule...
     m_player->startAudio();
-    QVERIFY(steady().isActive());
-    QCOMPARE(steady().interval, 20s);
-    m_player->fail(QStringLiteral("connection dropped"));
+    QCOMPARE(steady().interval, 2s);
+    steady().fire();
+    drop();
+    QCOMPARE(retry().interval, 0ms);
+    retry().fire();
+    drop(); // that attempt gave no audio: the schedule starts afresh
+    QCOMPARE(retry().interval, 1s);
+}
+
+void ReconnectorTest::shortAudioKeepsTheBackoffWhereItIs()
+{
+    drop();
+    retry().fire();
+    m_player->startAudio();
+    drop(); // audio, but not steady: neither at once nor longer
     QVERIFY(!steady().isActive());
     QCOMPARE(retry().interval, 2s);
     retry().fire();
-
-    // ...audio that stays does.
     m_player->startAudio();
-    steady().fire();
-    m_player->fail(QStringLiteral("connection dropped"));
+    drop();
+    QCOMPARE(retry().interval, 2s);
+}
+
+void ReconnectorTest::persistentFailuresAreRetriedEveryMinute()
+{
+    for (int i = 0; i < 3; ++i) {
+        drop(false);
+        QCOMPARE(retry().interval, 60s);
+        retry().fire();
+    }
+    QCOMPARE(m_restarts, 3);
+    drop(); // a transient one after them starts the back-off where it was
     QCOMPARE(retry().interval, 1s);
 }
 
 void ReconnectorTest::pauseCancelsAPendingRetry()
 {
-    m_player->fail(QStringLiteral("connection dropped"));
+    drop();
     m_reconnector->setWanted(false);
     QVERIFY(!retry().isActive());
-    m_player->fail(QStringLiteral("connection dropped")); // the paused item ending is no reason
+    drop(); // the paused item ending is no reason to restart
     QVERIFY(!retry().isActive());
     QCOMPARE(m_restarts, 0);
 
     m_reconnector->setWanted(true);
-    m_player->fail(QStringLiteral("connection dropped"));
+    drop();
     QCOMPARE(retry().interval, 1s); // the schedule starts afresh
     retry().fire();
     QCOMPARE(m_restarts, 1);
 }
 
-void ReconnectorTest::fatalFailureStopsRetryingWithOneLine_data()
+void ReconnectorTest::firstFailureOfAnOutageIsOneLineAndTheTroubleLasts()
 {
-    QTest::addColumn<bool>("atStart");
-    QTest::addColumn<QStringList>("lines");
-    QTest::newRow("while playing") << false << QStringList{"Playback stopped: HTTP 404"};
-    // The player's own line about a failed start has said it already.
-    QTest::newRow("at the start") << true << QStringList{};
-}
-
-void ReconnectorTest::fatalFailureStopsRetryingWithOneLine()
-{
-    QFETCH(bool, atStart);
-    QFETCH(QStringList, lines);
+    QSignalSpy trouble(m_reconnector.get(), &Reconnector::trouble);
     OutputCapture out(STDOUT_FILENO);
-    m_player->fail(QStringLiteral("HTTP 404"), false, atStart);
-    QVERIFY(!retry().isActive());
-    QCOMPARE(out.lines(), lines);
+    m_player->fail(QStringLiteral("Not Found"), false);
+    retry().fire();
+    m_player->fail(QStringLiteral("Not Found"), false);
+    retry().fire();
+    m_player->startAudio();
+    drop();
+    QCOMPARE(out.lines(), QStringList({"Not Found", "connection dropped"}));
+    QCOMPARE(trouble.size(), 3);
+    QCOMPARE(trouble.at(0).at(0).toString(), QStringLiteral("Not Found"));
+    QCOMPARE(trouble.at(1).at(0).toString(), QString()); // audio came back
+    QCOMPARE(trouble.at(2).at(0).toString(), QStringLiteral("connection dropped"));
+
+    m_reconnector->setWanted(false);
+    QCOMPARE(trouble.last().at(0).toString(), QString());
 }
 
 void ReconnectorTest::oneRetryPendingAtATime()
 {
-    m_player->fail(QStringLiteral("connection dropped"));
-    m_player->fail(QStringLiteral("connection dropped"));
-    m_player->fail(QStringLiteral("connection dropped"));
+    drop();
+    drop();
+    drop();
     QCOMPARE(retry().starts, 1);
     retry().fire();
     QCOMPARE(m_restarts, 1);

@@ -3,6 +3,8 @@
 
 using namespace std::chrono_literals;
 
+Q_DECLARE_METATYPE(std::chrono::milliseconds)
+
 // Play/pause from the button and the media key, the error line, and reconnection.
 class TransportTest : public QObject
 {
@@ -79,22 +81,24 @@ void TransportTest::mediaKeys()
 void TransportTest::failureAtStart_data()
 {
     QTest::addColumn<bool>("recoverable");
-    QTest::addColumn<bool>("retried");
-    QTest::newRow("an output that would not open") << true << true;
-    QTest::newRow("not a stream address") << false << false;
+    QTest::addColumn<std::chrono::milliseconds>("retryAfter");
+    QTest::newRow("an output that would not open") << true << std::chrono::milliseconds(1000);
+    QTest::newRow("not a stream address") << false << std::chrono::milliseconds(60000);
 }
 
 void TransportTest::failureAtStart()
 {
     QFETCH(bool, recoverable);
-    QFETCH(bool, retried);
+    QFETCH(std::chrono::milliseconds, retryAfter);
 
     Screen s;
     OutputCapture out(STDOUT_FILENO);
     s.c().view();
-    s.player.fail(QStringLiteral("no element handles this address"), recoverable, true);
+    s.player.fail(QStringLiteral("no element handles this address"), recoverable);
     QCOMPARE(out.lines(), QStringList{"no element handles this address"});
-    QCOMPARE(s.retryTimer().isActive(), retried);
+    QVERIFY(s.retryTimer().isActive());
+    QVERIFY(s.retryTimer().interval <= retryAfter);
+    QVERIFY(s.retryTimer().interval >= retryAfter * 9 / 10);
     QVERIFY(s.c().isPlaying());
 }
 

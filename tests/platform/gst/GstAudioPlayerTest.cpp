@@ -29,6 +29,7 @@ class GstAudioPlayerTest : public QObject
     void unplayableAddressFailsAtStart_data();
     void unplayableAddressFailsAtStart();
     void failureAtStartOfAReplacedItemIsStale();
+    void noSoundServerIsARecoverableFailure();
 
   private:
     // Waits for the first failure, then a while longer to see that no second one comes.
@@ -113,7 +114,6 @@ void GstAudioPlayerTest::missingStreamIsFatal()
 
     const PlaybackFailure failure = onlyFailure(failures);
     QVERIFY(!failure.recoverable);
-    QVERIFY(!failure.atStart);
     QVERIFY(!failure.description.isEmpty());
     QVERIFY(started.isEmpty());
     QCOMPARE(server.requestCount(), 1);
@@ -207,7 +207,6 @@ void GstAudioPlayerTest::unplayableAddressFailsAtStart()
     player.play();
     QVERIFY(failures.isEmpty()); // queued: the owner hears of it after play() has returned
     const PlaybackFailure failure = onlyFailure(failures, 1000);
-    QVERIFY(failure.atStart);
     QVERIFY(!failure.recoverable);
     QVERIFY(!failure.description.isEmpty());
 }
@@ -229,6 +228,29 @@ void GstAudioPlayerTest::failureAtStartOfAReplacedItemIsStale()
     player.replaceCurrentItem(std::make_shared<PlayerItem>(unplayable));
     player.play();
     onlyFailure(failures, 1000);
+}
+
+void GstAudioPlayerTest::noSoundServerIsARecoverableFailure()
+{
+    StreamServer server;
+    server.route("/live", {m_mp3, 32000, -1});
+    // The automatic output, with the sound server's socket pointing nowhere.
+    const QByteArray sink = qgetenv("PALMORA_AUDIO_SINK");
+    qunsetenv("PALMORA_AUDIO_SINK");
+    qputenv("PULSE_SERVER", "unix:/nonexistent/palmora-test-pulse");
+    GstAudioPlayer player;
+    qputenv("PALMORA_AUDIO_SINK", sink);
+    qunsetenv("PULSE_SERVER");
+    QSignalSpy started(&player, &GstAudioPlayer::audioStarted);
+    QSignalSpy failures(&player, &GstAudioPlayer::playbackFailed);
+
+    player.replaceCurrentItem(std::make_shared<PlayerItem>(server.url("/live")));
+    player.play();
+    QVERIFY(failures.wait(5000) || !started.isEmpty());
+    if (failures.isEmpty())
+        QSKIP("this machine has a sound output of its own");
+    QVERIFY(failures.first().first().value<PlaybackFailure>().recoverable);
+    QVERIFY(started.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(GstAudioPlayerTest)

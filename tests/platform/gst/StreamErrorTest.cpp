@@ -60,6 +60,23 @@ void StreamErrorTest::recoverable_data()
                        "Could not establish connection to server.",
                        soup("Could not connect: Connection refused (4)")}
         << true;
+    QTest::newRow("name not resolved")
+        << StreamError{Domain::Resource, GST_RESOURCE_ERROR_NOT_FOUND,
+                       "Could not resolve server name.",
+                       soup("Error resolving \u201cradio.example\u201d: Name or service not known")}
+        << true;
+    QTest::newRow("network unreachable")
+        << StreamError{Domain::Resource, GST_RESOURCE_ERROR_OPEN_READ,
+                       "Could not establish connection to server.",
+                       soup("Could not connect: Network is unreachable")}
+        << true;
+    QTest::newRow("sound server missing")
+        << StreamError{Domain::Resource, GST_RESOURCE_ERROR_FAILED,
+                       "Failed to connect: Connection refused", "pulsesink.c(616): ..."}
+        << true;
+    QTest::newRow("no sound output") << StreamError{Domain::Resource, GST_RESOURCE_ERROR_OPEN_WRITE,
+                                                    "No sound output could be opened.", ""}
+                                     << true;
     QTest::newRow("read error") << StreamError{Domain::Resource, GST_RESOURCE_ERROR_READ,
                                                "Could not read from resource.",
                                                "Connection reset by peer"}

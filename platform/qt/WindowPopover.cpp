@@ -35,6 +35,10 @@ class PopupWindow : public QWidget
     std::function<void()> m_hidden;
 };
 
+// The X11 window role of the popup, fixed so that desktop tools and our end-to-end scenarios can
+// tell the popover from the app's other windows (the tray icon, the settings menu).
+const char* const kWindowRole = "palmora-popover";
+
 QRect screenFor(const QRect& anchor)
 {
     QScreen* screen = QGuiApplication::screenAt(anchor.center());
@@ -79,6 +83,7 @@ WindowPopover::WindowPopover(QObject* parent)
     , m_window(new PopupWindow([this] { emit closed(); }))
 {
     m_window->setObjectName(QStringLiteral("palmoraPopover"));
+    m_window->setWindowRole(QString::fromLatin1(kWindowRole));
     m_window->setPalette(lightPalette());
     auto* layout = new QVBoxLayout(m_window);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -50,7 +50,14 @@ class FullDesktop(unittest.TestCase):
         left = [name for name, (pid, st) in started.items() if pids.is_alive(pid, st)]
         assert not left, f"still running after stop: {left}"
         assert not run_dir.exists(), f"run dir left behind: {run_dir}"
-        assert not Path(f"/tmp/.X{cls.desktop.display[1:]}-lock").exists()
+        # The display number is free again: a scenario running beside this one may take it at
+        # once, so only a lock naming our X server would be left behind.
+        lock = Path(f"/tmp/.X{cls.desktop.display[1:]}-lock")
+        try:
+            holder = int(lock.read_text().strip())
+        except (OSError, ValueError):
+            holder = None
+        assert holder != started["xvfb"][0], f"{lock} left behind"
 
     def test_display_answers_with_the_screen_size(self):
         out = self.desktop.run(["xdotool", "getdisplaygeometry"], capture_output=True,

@@ -4,6 +4,7 @@ upper-cased, in place of the loading banner; with the popover closed every new t
 by exactly one desktop notification carrying the title and artist as the station sent them; with
 the popover open, none is."""
 # e2e-timeout: 180
+# e2e-run-serial
 
 import time
 import unittest

@@ -4,6 +4,7 @@ the station's tone, a station that goes away and comes back is heard again witho
 and a stream that is not there is reported once and not retried."""
 # e2e-timeout: 240
 # e2e-fixtures: e2e_desktop
+# e2e-run-serial
 
 import socket
 import threading

@@ -15,7 +15,7 @@ import time
 import unittest
 from pathlib import Path
 
-from palmora_e2e import scenario
+from palmora_e2e import layout, scenario
 from palmora_e2e.desktop import session
 from palmora_e2e.proc import App, ScriptedHttpServer
 from palmora_e2e.util import wait_until
@@ -28,11 +28,6 @@ ENCODED_SITE = "http%3A%2F%2Fpalmora.example"
 TWEETBOT_LINK = f"tweetbot:///post?text={SHARE_TEXT}%20{ENCODED_SITE}"
 WEB_LINK = re.compile(r"https://(?P<host>[A-Za-z0-9.-]+(?::\d+)?)" +
                       re.escape(f"/share?text={SHARE_TEXT}&url={ENCODED_SITE}"))
-
-# Where the share button sits in the popover: the first button of the bottom row, inside the
-# screen's 14-pixel margins (resources/Main.ui). A point well inside the button, from the
-# popover's bottom-left corner.
-SHARE_BUTTON_FROM_BOTTOM_LEFT = (14 + 14, 14 + 21)
 
 
 class XdgSetup:
@@ -120,12 +115,11 @@ class ShareRoutes(unittest.TestCase):
         x11 = self.desktop.x11()
         with App(self.xdg.env(self.desktop.env), args, name=name) as app:
             self.server.wait_for_requests("/status", timeout=15)
-            popover = self.wait_for_popover(x11, app.pid)
+            popover = wait_until(lambda: x11.popover(app.pid), timeout=15,
+                                 what="the popover to show")
             time.sleep(0.5)  # the status answer is on its way to the labels
             x11.screenshot(f"{name}-before-share", window=popover)
-            geometry = x11.geometry(popover)
-            dx, dy = SHARE_BUTTON_FROM_BOTTOM_LEFT
-            x11.click(geometry.x + dx, geometry.y + geometry.height - dy)
+            x11.click(*layout.share_button(x11.geometry(popover)))
             try:
                 wait_until(lambda: any(links(r) for r in self.xdg.root.glob("*.links")),
                            timeout=15, what="a handler to receive a link")
@@ -133,14 +127,6 @@ class ShareRoutes(unittest.TestCase):
                 x11.screenshot(f"{name}-after-share")
             time.sleep(1)  # a second, wrong link would arrive about as fast as the first
             self.assertTrue(app.running(), app.stderr()[-2000:])
-
-    def wait_for_popover(self, x11, pid):
-        def largest():
-            windows = [w for w in x11.search(pid=pid) if x11.is_mapped(w)]
-            sized = [(g.width * g.height, w) for w in windows if (g := x11.geometry(w))]
-            big = [w for area, w in sorted(sized, reverse=True) if area > 100 * 100]
-            return big[0] if big else None
-        return wait_until(largest, timeout=15, what="the popover to show")
 
     def test_tweetbot_installed_gets_the_tweetbot_link(self):
         tweetbot = self.xdg.add_handler("tweetbot", "Tweetbot", "tweetbot")

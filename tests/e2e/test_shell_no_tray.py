@@ -29,7 +29,7 @@ class NoTray(unittest.TestCase):
         self.addCleanup(app.stop)
         deadline = time.monotonic() + WATCH_SECONDS
         while time.monotonic() < deadline:
-            self.assertEqual(x11.search(pid=app.pid, visible=True), [])
+            self.assertEqual(x11.search(app.pid, visible=True), [])
             self.assertTrue(app.running(), f"palmora exited:\n{app.stderr()[-2000:]}")
             time.sleep(0.1)
         self.assertIsNone(x11.tray_host())

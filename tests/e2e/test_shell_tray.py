@@ -20,28 +20,34 @@ WHITE = (255, 255, 255)
 
 
 class TrayShell(unittest.TestCase):
+    """Each test launches the app on the class's desktop and starts from the popover it shows by
+    itself."""
+
     @classmethod
     def setUpClass(cls):
         scenario.require_app()
         cls.desktop = HeadlessDesktop(tray=True, notifyd=False).start()
+        cls.addClassCleanup(cls.desktop.stop)
         cls.station = DemoStation(cls.desktop.env)
+        cls.addClassCleanup(cls.station.stop)
         cls.x11 = cls.desktop.x11()
-        cls.launched = time.monotonic()
-        cls.app = App(cls.desktop.env, ["--stream-url", cls.station.stream_url,
-                                        "--status-url", cls.station.status_url]).start()
-        cls.icon = cls.x11.wait_for_tray_icon(wm_class="palmora")
-        cls.icon_seen = time.monotonic() - cls.launched
-        cls.popover = wait_until(lambda: cls.x11.popover(cls.app.pid), timeout=10,
-                                 interval=0.02, what="the popover to open by itself")
-        cls.popover_seen = time.monotonic() - cls.launched
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.app.stop()
-        cls.station.stop()
-        cls.desktop.stop()
 
     def setUp(self):
+        # The next test starts from an empty tray: no icon of this run is taken for its own.
+        self.addCleanup(wait_until, lambda: not self.x11.tray_icons(), timeout=5,
+                        what="the tray icon to leave the tray")
+        launched = time.monotonic()
+        self.app = App(self.desktop.env, ["--stream-url", self.station.stream_url,
+                                          "--status-url", self.station.status_url],
+                       name=f"palmora-{self._testMethodName}").start()
+        self.addCleanup(self.app.stop)
+        self.icon = self.x11.wait_for_tray_icon(wm_class="palmora")
+        self.icon_seen = time.monotonic() - launched
+        self.popover = wait_until(lambda: self.x11.popover(self.app.pid), timeout=10,
+                                  interval=0.02, what="the popover to open by itself")
+        self.popover_seen = time.monotonic() - launched
+
+    def tearDown(self):
         self.assertTrue(self.app.running(), f"palmora exited:\n{self.app.stderr()[-2000:]}")
 
     def icon_geometry(self):
@@ -64,17 +70,17 @@ class TrayShell(unittest.TestCase):
 
     def open_by_click(self):
         self.click_icon()
-        return wait_until(lambda: self.x11.popover(self.app.pid), timeout=5,
-                          what="the popover to open on a click")
+        self.popover = wait_until(lambda: self.x11.popover(self.app.pid), timeout=5,
+                                  what="the popover to open on a click")
 
-    def test_1_icon_is_embedded_in_the_tray(self):
+    def test_icon_is_embedded_in_the_tray(self):
         print(f"\ntray icon after {self.icon_seen:.2f} s")
         self.assertEqual(self.icon.wm_class, ("palmora", "palmora"))
         icon = self.icon_geometry()
         self.assertGreaterEqual(min(icon.width, icon.height), 16)
         self.assertTrue(self.x11.is_mapped(self.x11.tray_host()))
 
-    def test_2_popover_opens_by_itself_after_a_second_under_the_icon(self):
+    def test_popover_opens_by_itself_after_a_second_under_the_icon(self):
         print(f"\npopover after {self.popover_seen:.2f} s")
         # Its timer starts after the process does: it cannot be earlier than a second.
         self.assertGreaterEqual(self.popover_seen, 0.95)
@@ -89,24 +95,23 @@ class TrayShell(unittest.TestCase):
             self.assertEqual(pixel(png, x, y), WHITE, f"pixel {x},{y}")
         self.assertGreater(colour_count(png), 20)
 
-    def test_3_click_on_the_icon_closes_and_the_next_opens_under_it(self):
-        self.assertTrue(self.x11.is_mapped(self.popover))
+    def test_click_on_the_icon_closes_and_the_next_opens_under_it(self):
         self.click_icon()
         self.close_and_wait()
         self.assertFalse(self.x11.is_mapped(self.popover), "the closing click reopened it")
 
-        self.popover = self.open_by_click()
+        self.open_by_click()
         self.assert_under_the_icon(self.popover)
 
-    def test_4_click_elsewhere_closes(self):
-        if not self.x11.popover(self.app.pid):
-            self.popover = self.open_by_click()
+    def test_click_elsewhere_closes(self):
         self.x11.click(300, 500)
         self.close_and_wait()
         self.assertIsNone(self.x11.popover(self.app.pid))
 
-    def test_5_escape_closes(self):
-        self.popover = self.open_by_click()
+    def test_escape_closes_the_popover_opened_by_a_click(self):
+        self.x11.key("Escape")
+        self.close_and_wait()
+        self.open_by_click()
         settle(0.2)
         self.x11.key("Escape")
         self.close_and_wait()

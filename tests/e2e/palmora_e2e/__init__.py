@@ -3,7 +3,9 @@
 Modules:
     desktop   HeadlessDesktop (Xvfb, private session bus, tray host, notification daemon,
               sound server with a null sink) and the CTest fixture command line
-    x11       window queries, clicks, keys and screenshots on the desktop's display
+    x11       window queries (the popover among them), clicks, keys and screenshots on the
+              desktop's display
+    layout    points inside the popover's buttons, from the screen's layout file
     audio     recording the null sink's monitor and analysing what was played
     dbus      calls on the private bus, a StatusNotifierItem watcher and a notification recorder
     proc      running the app binary, and a scriptable HTTP server on 127.0.0.1

@@ -169,10 +169,6 @@ class Recorder:
             return None
         return self._wait_for(found, timeout, f"{duration:g} s of silence at the null sink")
 
-    def seconds_recorded(self):
-        with self._lock:
-            return self._chunks[-1][1] / BYTE_RATE if self._chunks else 0.0
-
 
 class Recording:
     """A finished recording: the raw file plus when its chunks arrived."""
@@ -229,11 +225,6 @@ class Recording:
             if peaks[index] >= threshold:
                 return index * block_ms / 1000
         return None
-
-    def first_sound_time(self, **kwargs):
-        """time.monotonic() of the first non-silent block (see first_sound), or None."""
-        offset = self.first_sound(**kwargs)
-        return None if offset is None else self.time_at(offset)
 
     @staticmethod
     def _window(peaks, block_ms, start, end):

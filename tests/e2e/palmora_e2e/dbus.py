@@ -1,6 +1,5 @@
-"""The private session bus from a scenario: calls and properties (BusClient), a signal log
-(BusMonitor), and stand-in services run as child processes: a StatusNotifierItem watcher and a
-notification recorder.
+"""The private session bus from a scenario: calls and properties (BusClient), and stand-in
+services run as child processes: a StatusNotifierItem watcher and a notification recorder.
 """
 
 import json
@@ -84,12 +83,6 @@ class BusClient:
     def get_property(self, service, path, interface, name):
         return self.call(service, path, PROPERTIES, "Get", interface, name, signature="ss")
 
-    def get_all(self, service, path, interface):
-        return self.call(service, path, PROPERTIES, "GetAll", interface, signature="s")
-
-    def set_property(self, service, path, interface, name, value):
-        self.call(service, path, PROPERTIES, "Set", interface, name, value)
-
     def introspect(self, service, path):
         """The introspection XML of an object."""
         return self.call(service, path, "org.freedesktop.DBus.Introspectable", "Introspect")
@@ -103,22 +96,8 @@ class BusClient:
         return self.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                          "NameHasOwner", name, signature="s")
 
-    def owner_pid(self, name):
-        """The pid of the process that owns `name`."""
-        return self.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                         "GetConnectionUnixProcessID", name, signature="s")
-
     def wait_for_name(self, name, timeout=10.0):
         wait_until(lambda: self.has_owner(name), timeout=timeout, what=f"{name} on the bus")
-
-    def wait_for_name_gone(self, name, timeout=10.0):
-        wait_until(lambda: not self.has_owner(name), timeout=timeout,
-                   what=f"{name} to leave the bus")
-
-    def wait_for_names(self, prefix, timeout=10.0):
-        """Waits until some name starting with `prefix` is owned; returns all such names."""
-        return wait_until(lambda: [n for n in self.names() if n.startswith(prefix)],
-                          timeout=timeout, what=f"a name starting with {prefix}")
 
 
 def _package_env(env):
@@ -246,48 +225,3 @@ class NotificationRecorder(ChildService):
 
     def wait_for_notifications(self, count=1, timeout=10.0):
         return self.wait_for_events("notify", count, timeout)
-
-
-class BusMonitor:
-    """dbus-monitor on the private bus, writing to artifact `<name>.txt`; for signals a scenario
-    wants to see, e.g. rules=["type='signal',interface='org.freedesktop.DBus.Properties'"]."""
-
-    def __init__(self, env, rules=(), name="bus-monitor"):
-        self.env = env
-        self.rules = list(rules)
-        self.path = artifact_path(f"{name}.txt")
-        self.pid = None
-        self._started = None
-        self._popen = None
-
-    def __enter__(self):
-        return self.start()
-
-    def __exit__(self, *exc):
-        self.stop()
-        return False
-
-    def start(self):
-        with open(self.path, "wb") as out:
-            self._popen = subprocess.Popen(
-                ["dbus-monitor", "--address", self.env["DBUS_SESSION_BUS_ADDRESS"], *self.rules],
-                stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, env=self.env,
-                start_new_session=True)
-        self.pid = self._popen.pid
-        self._started = pids.start_time(self.pid)
-        # dbus-monitor first gets its own NameAcquired signal; seeing it means it listens.
-        wait_until(lambda: "NameAcquired" in self.text() or self._popen.poll() is not None,
-                   timeout=5, what="dbus-monitor to listen")
-        return self
-
-    def stop(self):
-        if self.pid is not None:
-            pids.terminate(self.pid, self._started, child=self._popen)
-            self.pid = None
-
-    def text(self):
-        return self.path.read_text(errors="replace")
-
-    def wait_for_text(self, text, timeout=10.0):
-        wait_until(lambda: text in self.text(), timeout=timeout, what=f"'{text}' on the bus")
-

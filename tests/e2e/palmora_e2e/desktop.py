@@ -188,14 +188,6 @@ class HeadlessDesktop:
         desktop.notifyd = "notifyd" in options
         return desktop
 
-    def process_ids(self):
-        """Pids of the processes this desktop runs."""
-        return [pid for pid, _ in self.processes.values()]
-
-    def alive(self):
-        """Names of started processes that are still running."""
-        return [name for name, (pid, st) in self.processes.items() if pids.is_alive(pid, st)]
-
     def save_logs(self, dest=None):
         """Copies the components' logs into the artifacts dir (or `dest`); returns that dir."""
         if self.run_dir is None or not (self.run_dir / "logs").is_dir():

@@ -11,10 +11,11 @@ from .util import artifact_path
 
 
 class DemoStation:
-    """palmora-demo-station on 127.0.0.1, on a free port or the one given."""
+    """palmora-demo-station on 127.0.0.1, on a free port or the one given. The binary is
+    $PALMORA_DEMO_STATION (set by CTest) unless `binary` names it."""
 
-    def __init__(self, env, port=0, name="demo-station", track_length=None):
-        binary = demo_station_binary()
+    def __init__(self, env, port=0, name="demo-station", track_length=None, binary=None):
+        binary = binary or demo_station_binary()
         if not binary:
             raise RuntimeError("PALMORA_DEMO_STATION is not set (CTest sets it)")
         args = [binary, "--port", str(port)]

@@ -94,12 +94,6 @@ class ScriptedHttpServer:
     def set_json(self, path, document, status=200, delay=0.0):
         self.set_response(path, status, json.dumps(document), "application/json", delay=delay)
 
-    def set_sequence(self, path, responses):
-        """Each request gets the next Response (or JSON-able document); the last one repeats."""
-        self._set(path, [r if isinstance(r, Response) else
-                         Response(200, json.dumps(r).encode(), {"Content-Type": "application/json"})
-                         for r in responses])
-
     def set_handler(self, path, handler):
         """handler(Request) -> Response, called for every request to `path`."""
         self._set(path, handler)
@@ -119,10 +113,6 @@ class ScriptedHttpServer:
             self.set_response(path, 200, "{}", "application/json", delay=seconds)
         else:
             self._set(path, kind)
-
-    def remove(self, path):
-        with self._lock:
-            self._routes.pop(path, None)
 
     def _set(self, path, route):
         with self._lock:

@@ -1,13 +1,24 @@
 """Window queries, input and screenshots on the headless display, through xdotool, xwininfo,
 xprop and ImageMagick's import. Window ids are ints throughout.
+
+For shell scripts, on the display named by $DISPLAY:
+
+    python3 -m palmora_e2e.x11 wait-popover PID [--timeout SECONDS]
+
+prints the id of the popover window once process PID shows it; exit status 1, with the reason on
+standard error, when the process ends or the time-out passes first.
 """
 
+import argparse
+import os
 import re
 import subprocess
+import sys
 import time
 from dataclasses import dataclass
 
-from .util import artifact_path, wait_until
+from . import pids
+from .util import Timeout, artifact_path, wait_until
 
 
 @dataclass(frozen=True)
@@ -23,9 +34,6 @@ class Geometry:
     def centre(self):
         return (self.x + self.width // 2, self.y + self.height // 2)
 
-    def contains(self, x, y):
-        return self.x <= x < self.x + self.width and self.y <= y < self.y + self.height
-
 
 @dataclass(frozen=True)
 class TreeWindow:
@@ -38,6 +46,9 @@ class TreeWindow:
     depth: int
     parent: int
 
+
+# The WM_WINDOW_ROLE the app gives its popover window.
+POPOVER_ROLE = "palmora-popover"
 
 _TREE_LINE = re.compile(
     r'^(?P<indent>\s*)(?P<wid>0x[0-9a-f]+) (?:"(?P<name>.*)"|\(has no name\)): '
@@ -59,50 +70,19 @@ class X11:
 
     # -- finding windows ---------------------------------------------------------------------
 
-    def search(self, name=None, wm_class=None, classname=None, pid=None, visible=False):
-        """Window ids matching all given criteria: regular expressions on the window name and
-        the WM_CLASS class / instance, and the owner's pid (_NET_WM_PID)."""
-        patterns = [(flag, value) for flag, value in (("--name", name), ("--class", wm_class),
-                                                      ("--classname", classname))
-                    if value is not None]
-        if not patterns and pid is None:
-            raise ValueError("search needs at least one of name, wm_class, classname, pid")
-        # xdotool matches one pattern per search; further criteria are checked here.
-        args = ["xdotool", "search"] + (["--onlyvisible"] if visible else [])
-        if patterns:
-            args += [patterns[0][0], patterns[0][1]]
-        else:
-            args += ["--pid", str(pid)]
-        found = [int(line) for line in self._run(*args, check=False).stdout.split()]
-        checks = {"--name": lambda w: self.name(w),
-                  "--class": lambda w: (self.wm_class(w) + ("", ""))[1],
-                  "--classname": lambda w: (self.wm_class(w) + ("",))[0]}
-        for flag, value in patterns[1:]:
-            found = [w for w in found if re.search(value, checks[flag](w) or "")]
-        if patterns and pid is not None:
-            found = [w for w in found if self.pid(w) == pid]
-        return found
+    def search(self, pid, visible=False):
+        """Ids of the windows whose client announced process `pid` (_NET_WM_PID), optionally only
+        the mapped ones."""
+        args = ["xdotool", "search"] + (["--onlyvisible"] if visible else []) + ["--pid", str(pid)]
+        return [int(line) for line in self._run(*args, check=False).stdout.split()]
 
     def popover(self, pid):
-        """The shown top-level window of process `pid` that has a popover's size, or None (the
-        tray icon and menus are smaller)."""
-        for wid in self.search(pid=pid, visible=True):
-            geometry = self.geometry(wid)
-            if geometry and geometry.width >= 200 and geometry.height >= 120:
+        """The popover window of process `pid` while it is shown, or None. The app gives that
+        window a role of its own; the tray icon and the settings menu have none."""
+        for wid in self.search(pid, visible=True):
+            if self.window_role(wid) == POPOVER_ROLE:
                 return wid
         return None
-
-    def pid(self, wid):
-        """The pid a window's client announced (_NET_WM_PID), or None."""
-        result = self._run("xdotool", "getwindowpid", str(wid), check=False)
-        return int(result.stdout) if result.returncode == 0 and result.stdout.strip() else None
-
-    def wait_for_window(self, timeout=10.0, visible=True, **criteria):
-        """The first window matching `criteria` (see search) once it exists and, by default, is
-        mapped; raises util.Timeout otherwise."""
-        found = wait_until(lambda: self.search(visible=visible, **criteria), timeout=timeout,
-                           what=f"window {criteria}{' to be mapped' if visible else ''}")
-        return found[0]
 
     def tree(self):
         """Every window below the root, in stacking order, as TreeWindow."""
@@ -173,16 +153,10 @@ class X11:
                 fields[key] = value.strip()
         return fields
 
-    def exists(self, wid):
-        return self.info(wid) is not None
-
     def is_mapped(self, wid):
         """True if the window and all its ancestors are mapped (X's IsViewable)."""
         fields = self.info(wid)
         return fields is not None and fields.get("Map State") == "IsViewable"
-
-    def wait_mapped(self, wid, timeout=10.0):
-        wait_until(lambda: self.is_mapped(wid), timeout=timeout, what=f"window {wid:#x} mapped")
 
     def wait_unmapped(self, wid, timeout=10.0):
         """Waits until the window is unmapped or destroyed."""
@@ -197,10 +171,6 @@ class X11:
         return Geometry(int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
                         int(fields["Width"]), int(fields["Height"]))
 
-    def name(self, wid):
-        result = self._run("xdotool", "getwindowname", str(wid), check=False)
-        return result.stdout.rstrip("\n") if result.returncode == 0 else None
-
     def property(self, wid, prop):
         """xprop's text for one property, e.g. 'WM_CLASS(STRING) = "a", "b"', or None."""
         result = self._run("xprop", "-id", str(wid), prop, check=False)
@@ -212,18 +182,15 @@ class X11:
     def has_property(self, wid, prop):
         return self.property(wid, prop) is not None
 
+    def window_role(self, wid):
+        """WM_WINDOW_ROLE, or None if unset."""
+        match = re.search(r'= "(.*)"$', self.property(wid, "WM_WINDOW_ROLE") or "")
+        return match.group(1) if match else None
+
     def wm_class(self, wid):
         """(instance, class) from WM_CLASS, or () if unset."""
         text = self.property(wid, "WM_CLASS")
         return tuple(re.findall(r'"([^"]*)"', text)) if text else ()
-
-    def active_window(self):
-        result = self._run("xdotool", "getactivewindow", check=False)
-        return int(result.stdout) if result.returncode == 0 and result.stdout.strip() else None
-
-    def focused_window(self):
-        result = self._run("xdotool", "getwindowfocus", "-f", check=False)
-        return int(result.stdout) if result.returncode == 0 and result.stdout.strip() else None
 
     # -- input -------------------------------------------------------------------------------
 
@@ -243,29 +210,12 @@ class X11:
         self.move_mouse(x, y)
         self._run("xdotool", "click", str(button))
 
-    def click_window(self, wid, button=1, offset=None):
-        """Clicks the window's centre, or `offset` (dx, dy) from its top-left corner; returns
-        the point clicked."""
-        geometry = self.geometry(wid)
-        if geometry is None:
-            raise RuntimeError(f"window {wid:#x} does not exist")
-        point = geometry.centre if offset is None else (geometry.x + offset[0],
-                                                        geometry.y + offset[1])
-        self.click(*point, button=button)
-        return point
-
     def key(self, *keys, window=None):
         """Presses keys by keysym name, e.g. key('Escape') or key('XF86AudioPlay')."""
         args = ["xdotool", "key"]
         if window is not None:
             args += ["--window", str(window)]
         self._run(*args, *keys)
-
-    def type_text(self, text, window=None):
-        args = ["xdotool", "type", "--delay", "20"]
-        if window is not None:
-            args += ["--window", str(window)]
-        self._run(*args, text)
 
     # -- pictures ----------------------------------------------------------------------------
 
@@ -299,3 +249,29 @@ def colour_count(png, geometry=None):
 def settle(seconds=0.2):
     """A short pause for the X server to process what was just sent (repaints, not logic)."""
     time.sleep(seconds)
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(prog="python3 -m palmora_e2e.x11")
+    parser.add_argument("command", choices=("wait-popover",))
+    parser.add_argument("pid", type=int)
+    parser.add_argument("--timeout", type=float, default=15.0)
+    args = parser.parse_args(argv)
+    x11 = X11(dict(os.environ))
+    started = pids.start_time(args.pid)
+
+    def shown():
+        if not pids.is_alive(args.pid, started):
+            raise ProcessLookupError(f"process {args.pid} ended before its popover showed")
+        return x11.popover(args.pid)
+    try:
+        wid = wait_until(shown, timeout=args.timeout, what=f"the popover of process {args.pid}")
+    except (ProcessLookupError, Timeout) as error:
+        print(error, file=sys.stderr)
+        return 1
+    print(wid)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

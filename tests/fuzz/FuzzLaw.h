@@ -14,8 +14,15 @@ inline void law(bool holds, const char* what)
     std::abort();
 }
 
-// Whether the text survives a trip through UTF-8 unchanged: no unpaired surrogate.
+// Whether the text has a UTF-8 form: every surrogate is half of a high-low pair. (A trip through
+// QString::fromUtf8 would not tell, since it drops a leading byte order mark.)
 inline bool isWellFormed(const QString& text)
 {
-    return QString::fromUtf8(text.toUtf8()) == text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (text.at(i).isSurrogate())
+            return false;
+    }
+    return true;
 }

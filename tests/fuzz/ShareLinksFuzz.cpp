@@ -5,6 +5,7 @@
 #include "FuzzLaw.h"
 #include "player/ShareLinks.h"
 
+#include <QStringDecoder>
 #include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
@@ -29,6 +30,13 @@ QString decode(const uint8_t* data, size_t size)
     for (qsizetype i = 0; i + 1 < length; i += 2)
         text += QChar(char16_t(uint8_t(rest[i]) | uint8_t(rest[i + 1]) << 8));
     return text;
+}
+
+// Percent-decoding that keeps every character, a leading byte order mark included.
+QString percentDecoded(const QString& encoded)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return utf8(QByteArray::fromPercentEncoding(encoded.toLatin1()));
 }
 
 bool hasAsciiControl(const QString& text)
@@ -57,7 +65,7 @@ void checkEncoding(const QString& text)
                 "a percent sign starts two upper-case hex digits");
         }
     }
-    law(QUrl::fromPercentEncoding(encoded->toLatin1()) == text, "percent-encoding round-trips");
+    law(percentDecoded(*encoded) == text, "percent-encoding round-trips");
 }
 
 void checkLinks(const QString& title, const QString& artist)
@@ -80,16 +88,14 @@ void checkLinks(const QString& title, const QString& artist)
     const auto items = QUrlQuery(web).queryItems(QUrl::FullyEncoded);
     law(items.size() == 2 && items.at(0).first == u"text" && items.at(1).first == u"url",
         "the web link has exactly its query keys");
-    law(QUrl::fromPercentEncoding(items.at(0).second.toLatin1()) == text &&
-            QUrl::fromPercentEncoding(items.at(1).second.toLatin1()) == kSite,
+    law(percentDecoded(items.at(0).second) == text && percentDecoded(items.at(1).second) == kSite,
         "the web link's query reads back as the text and the site");
 
     const QString withSite = text + u' ' + kSite;
     for (const auto& [link, prefix] : {std::pair{links->tweetbot, "tweetbot:///post?text="},
                                        std::pair{links->twitter, "twitter:///post?message="}}) {
         const QString start = QString::fromLatin1(prefix);
-        law(link.startsWith(start) &&
-                QUrl::fromPercentEncoding(link.mid(start.size()).toLatin1()) == withSite,
+        law(link.startsWith(start) && percentDecoded(link.mid(start.size())) == withSite,
             "an app link carries the text and the site");
     }
 }

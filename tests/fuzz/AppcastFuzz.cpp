@@ -59,14 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     law(feed.items.isEmpty() != feed.error.isEmpty(), "a feed yields items or an error, not both");
 
     QStringList versions = QString::fromUtf8(input).split(u'\n').mid(0, 3);
-    for (const AppcastItem& item : feed.items.mid(0, 6)) {
+    for (const AppcastItem& item : feed.items) {
         law(!item.version.isEmpty(), "every item carries a version");
-        versions.append(item.version);
         for (const QUrl& link : {item.downloadPage, item.releaseNotesLink}) {
             if (isWebLink(link))
                 law(readsAsWebAddress(link), "a link that is not http or https is never offered");
         }
     }
+    // The order laws look at every triple, so a few versions from the feed are enough.
+    for (const AppcastItem& item : feed.items.mid(0, 6))
+        versions.append(item.version);
     checkOrder(versions);
 
     if (const std::optional<AppcastItem> newest = newestItem(feed.items)) {

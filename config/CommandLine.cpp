@@ -19,12 +19,27 @@ constexpr std::array kUrlOptions{
     UrlOption{"update-feed-url", "Read the update feed at <url>."},
 };
 
+// The message quotes arguments from outside: each control character in it (an escape sequence, a
+// newline) is shown as \xHH, so the line stays one line and cannot drive the terminal.
+QString escapeControls(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 CommandLineOutcome refuse(const QString& message)
 {
     CommandLineOutcome outcome;
     outcome.action = CommandLineOutcome::Action::Exit;
     outcome.exitCode = 2;
-    outcome.error = QStringLiteral("palmora: %1").arg(message);
+    outcome.error = QStringLiteral("palmora: %1").arg(escapeControls(message));
     return outcome;
 }
 

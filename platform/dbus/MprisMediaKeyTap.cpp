@@ -3,6 +3,7 @@
 #include "platform/dbus/MediaKeyWord.h"
 #include "platform/dbus/MprisPlayerAdaptor.h"
 #include "platform/dbus/MprisRootAdaptor.h"
+#include "platform/dbus/NotificationText.h"
 #include "platform/x11/X11MediaKeyGrab.h"
 
 #include <QDBusMessage>
@@ -181,9 +182,9 @@ QVariantMap MprisMediaKeyTap::metadata() const
     const QString trackId = QStringLiteral("/org/palmora/Palmora/Track/%1").arg(m_trackNumber);
     QVariantMap map{
         {QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(trackId))},
-        {QStringLiteral("xesam:title"), m_title}};
+        {QStringLiteral("xesam:title"), busText(m_title)}};
     if (!m_artist.isEmpty())
-        map.insert(QStringLiteral("xesam:artist"), QStringList{m_artist});
+        map.insert(QStringLiteral("xesam:artist"), QStringList{busText(m_artist)});
     return map;
 }
 

@@ -13,6 +13,24 @@ constexpr qint32 kServerDefaultTimeout = -1;
 
 } // namespace
 
+QString busText(const QString& text)
+{
+    QString sendable;
+    sendable.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            sendable += c;
+            sendable += text.at(++i);
+        } else if (c.isSurrogate() || c.isNull()) {
+            sendable += QChar(QChar::ReplacementCharacter);
+        } else {
+            sendable += c;
+        }
+    }
+    return sendable;
+}
+
 QString escapeNotificationMarkup(const QString& text)
 {
     QString escaped;
@@ -36,8 +54,8 @@ QVariantList notifyArguments(const QString& title, const QString& subtitle, bool
     return {kAppName,
             QVariant::fromValue(quint32(0)),
             kAppId,
-            title,
-            bodyMarkup ? escapeNotificationMarkup(subtitle) : subtitle,
+            busText(title),
+            bodyMarkup ? escapeNotificationMarkup(busText(subtitle)) : busText(subtitle),
             QStringList{},
             hints,
             QVariant::fromValue(kServerDefaultTimeout)};

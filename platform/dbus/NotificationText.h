@@ -5,10 +5,14 @@
 
 // The text of a notification as the server receives it.
 
+// The text as the bus can carry it: the bus takes UTF-8 up to the first NUL, so a NUL, which would
+// cut the text short, and an unpaired surrogate, which has no UTF-8 form, each become U+FFFD.
+QString busText(const QString& text);
+
 // Escapes the characters a markup-reading server would take as markup (&, < and >), so the text
 // shows as written.
 QString escapeNotificationMarkup(const QString& text);
 
-// The arguments of org.freedesktop.Notifications.Notify for a title and subtitle; the body is
-// escaped when the server reads it as markup.
+// The arguments of org.freedesktop.Notifications.Notify for a title and subtitle, as bus text; the
+// body is escaped when the server reads it as markup.
 QVariantList notifyArguments(const QString& title, const QString& subtitle, bool bodyMarkup);

@@ -79,6 +79,10 @@ void CommandLineTest::refusesBadValues_data()
     QTest::newRow("missing value") << QStringList{"--stream-url"};
     QTest::newRow("unknown option") << QStringList{"--volume", "3"};
     QTest::newRow("stray argument") << QStringList{"http://127.0.0.1/"};
+    QTest::newRow("escape sequence in a value") << QStringList{"--stream-url", "http://x\x1b[2J"};
+    QTest::newRow("escape sequence in an option") << QStringList{"--vol\x1b[31mume"};
+    QTest::newRow("C1 control in a stray argument")
+        << QStringList{"a" + QString(QChar(0x9B)) + "b\rc"};
 }
 
 void CommandLineTest::refusesBadValues()
@@ -90,6 +94,17 @@ void CommandLineTest::refusesBadValues()
     QCOMPARE(outcome.exitCode, 2);
     QVERIFY(!outcome.error.isEmpty());
     QVERIFY(!outcome.error.contains(QLatin1Char('\n')));
+    // Control characters from the arguments are shown escaped, never written raw.
+    for (const QString& argument : arguments) {
+        for (const QChar c : argument) {
+            if (c.category() != QChar::Other_Control)
+                continue;
+            QVERIFY(!outcome.error.contains(c));
+            QVERIFY2(outcome.error.contains(
+                         QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))),
+                     qPrintable(outcome.error));
+        }
+    }
 }
 
 void CommandLineTest::helpAndVersionExit()

@@ -134,9 +134,10 @@ class DemoStationPlayback(unittest.TestCase):
         recording = recorder.recording
         self.assertTone(recording, recording.offset_at(heard), [station.tone()])
         self.assertTrue(app.running())
-        self.assertEqual(playback_lines(app), [])
+        # One line for the outage, however many attempts it took.
+        self.assertEqual(len(playback_lines(app)), 1, f"standard output: {playback_lines(app)}")
 
-    def test_missing_stream_is_reported_once_and_not_retried(self):
+    def test_missing_stream_is_reported_once_and_retried_only_slowly(self):
         station = DemoStation(self.desktop.env)
         self.addCleanup(station.stop)
         proxy = CountingProxy(station.port)
@@ -144,7 +145,8 @@ class DemoStationPlayback(unittest.TestCase):
         missing = f"http://127.0.0.1:{proxy.port}/no-such-station/listen"
         app = self.launch(station, stream_url=missing)
         app.wait_for_output(r"\S", timeout=10, stream="stdout")
-        # Longer than the first three steps of the retry schedule (1 + 2 + 4 s).
+        # Longer than the first three steps of the quick schedule (1 + 2 + 4 s): a missing stream
+        # is asked for again only after a minute.
         time.sleep(8)
         lines = playback_lines(app)
         self.assertEqual(len(lines), 1, f"standard output: {lines}")

@@ -1,6 +1,6 @@
 #include "app/Application.h"
 
-#include "app/Names.h"
+#include "config/Names.h"
 
 #include <cstdio>
 #include <exception>
@@ -40,7 +40,7 @@ void Application::escaped(const char* what)
         m_terminate();
         return;
     }
-    std::fprintf(stderr, "%s: ignored an exception from an event handler: %s\n", kApplicationId,
+    std::fprintf(stderr, "%s: ignored an exception from an event handler: %s\n", kProgramName,
                  what);
     std::fflush(stderr);
 }

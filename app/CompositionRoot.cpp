@@ -2,9 +2,9 @@
 
 #include "app/Application.h"
 #include "app/CrashOnExceptions.h"
-#include "app/Names.h"
+#include "app/SystemMediaKeyTap.h"
 #include "app/ThePopover.h"
-#include "platform/dbus/SystemMediaKeyTap.h"
+#include "config/Names.h"
 #include "platform/qt/TrayStatusItem.h"
 
 namespace {
@@ -25,8 +25,9 @@ PlayerServices playerServices(AudioPlayer& player,
 
 CompositionRoot::CompositionRoot(Application& application, const Config& config)
     : m_crashReporter(config.version)
-    , m_http(QStringLiteral("%1/%2").arg(QString::fromLatin1(kApplicationName), config.version))
-    , m_updater(config.updateFeedURL, config.version)
+    , m_network(QStringLiteral("%1/%2").arg(QString::fromLatin1(kApplicationName), config.version))
+    , m_http(m_network)
+    , m_updater(config.updateFeedURL, config.version, m_network)
     , m_storyboard(
           QString::fromLatin1(kMainLayout),
           playerServices(m_player, m_http, m_notifications, m_workspace, m_updater, config))

@@ -6,6 +6,7 @@
 #include "platform/crash/SignalCrashReporter.h"
 #include "platform/dbus/DBusNotificationCenter.h"
 #include "platform/gst/GstAudioPlayer.h"
+#include "platform/qt/BoundedHttp.h"
 #include "platform/qt/QtHttpClient.h"
 #include "platform/qt/SettingsUserDefaults.h"
 #include "platform/update/AppcastUpdater.h"
@@ -28,6 +29,8 @@ class CompositionRoot
     SettingsUserDefaults m_defaults;
     SignalCrashReporter m_crashReporter;
     GstAudioPlayer m_player;
+    // One network manager for the status document and the update feed.
+    BoundedHttp m_network;
     QtHttpClient m_http;
     DBusNotificationCenter m_notifications;
     XdgWorkspace m_workspace;

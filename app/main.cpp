@@ -1,7 +1,7 @@
 #include "app/Application.h"
 #include "app/CompositionRoot.h"
-#include "app/Names.h"
 #include "config/CommandLine.h"
+#include "config/Names.h"
 
 #include <QCoreApplication>
 #include <QIcon>
@@ -31,7 +31,7 @@ int exitWith(const CommandLineOutcome& outcome)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationId));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kProgramName));
     QCoreApplication::setApplicationVersion(Config::compiledIn().version);
     const CommandLineOutcome outcome = readCommandLine(argc, argv);
     if (outcome.action == CommandLineOutcome::Action::Exit)
@@ -39,7 +39,7 @@ int main(int argc, char** argv)
 
     Application application(argc, argv);
     Application::setApplicationDisplayName(QString::fromLatin1(kApplicationName));
-    Application::setDesktopFileName(QString::fromLatin1(kApplicationId));
+    Application::setDesktopFileName(QString::fromLatin1(kProgramName));
     Application::setWindowIcon(QIcon(QStringLiteral(":/images/palmora.svg")));
     Application::setQuitOnLastWindowClosed(false);
 

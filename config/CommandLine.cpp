@@ -1,5 +1,7 @@
 #include "config/CommandLine.h"
 
+#include "config/Names.h"
+
 #include <QCommandLineParser>
 #include <array>
 
@@ -39,7 +41,8 @@ CommandLineOutcome refuse(const QString& message)
     CommandLineOutcome outcome;
     outcome.action = CommandLineOutcome::Action::Exit;
     outcome.exitCode = 2;
-    outcome.error = QStringLiteral("palmora: %1").arg(escapeControls(message));
+    outcome.error =
+        QStringLiteral("%1: %2").arg(QLatin1String(kProgramName), escapeControls(message));
     return outcome;
 }
 
@@ -62,8 +65,8 @@ void apply(Config& config, const QString& name, const QString& value)
 CommandLineOutcome parseCommandLine(const QStringList& arguments, const Config& defaults)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Palmora plays one radio station from the tray."));
+    parser.setApplicationDescription(QLatin1String(kApplicationName) +
+                                     QStringLiteral(" plays one radio station from the tray."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     for (const UrlOption& option : kUrlOptions) {
@@ -81,8 +84,10 @@ CommandLineOutcome parseCommandLine(const QStringList& arguments, const Config& 
     CommandLineOutcome outcome;
     if (parser.isSet(help) || parser.isSet(version)) {
         outcome.action = CommandLineOutcome::Action::Exit;
-        outcome.output = parser.isSet(help) ? parser.helpText()
-                                            : QStringLiteral("palmora %1\n").arg(defaults.version);
+        outcome.output =
+            parser.isSet(help)
+                ? parser.helpText()
+                : QStringLiteral("%1 %2\n").arg(QLatin1String(kProgramName), defaults.version);
         return outcome;
     }
 

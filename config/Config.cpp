@@ -18,10 +18,14 @@ Config Config::compiledIn()
     return config;
 }
 
-bool isHttpURL(const QString& text)
+bool isHttpURL(const QUrl& url)
 {
-    const QUrl url(text, QUrl::StrictMode);
     const QString scheme = url.scheme();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
            !url.host().isEmpty();
+}
+
+bool isHttpURL(const QString& text)
+{
+    return isHttpURL(QUrl(text, QUrl::StrictMode));
 }

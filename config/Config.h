@@ -18,6 +18,8 @@ struct Config
     static Config compiledIn();
 };
 
-// Whether the text is an absolute http or https address with a host: the only addresses
-// Palmora accepts from outside.
+// Whether the address is an absolute http or https one with a host: the only addresses the
+// application accepts from outside, on its command line or from a feed.
+bool isHttpURL(const QUrl& url);
+// The same for a text, read strictly.
 bool isHttpURL(const QString& text);

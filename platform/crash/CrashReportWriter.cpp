@@ -1,5 +1,6 @@
 #include "platform/crash/CrashReportWriter.h"
 
+#include "config/Names.h"
 #include "platform/crash/CrashFormat.h"
 
 #include <cerrno>
@@ -120,7 +121,8 @@ bool writeCrashReport(const char* directory, const CrashFacts& facts)
         return false;
 
     Output out(fd);
-    out.put("Palmora crash report\nTime: ");
+    out.put(kApplicationName);
+    out.put(" crash report\nTime: ");
     out.putTime(facts.time);
     out.put("\nVersion: ");
     out.put(facts.version);

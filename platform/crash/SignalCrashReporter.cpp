@@ -1,5 +1,6 @@
 #include "platform/crash/SignalCrashReporter.h"
 
+#include "config/Names.h"
 #include "platform/crash/CrashFormat.h"
 #include "platform/crash/CrashReportWriter.h"
 
@@ -151,7 +152,8 @@ QString SignalCrashReporter::reportDirectory()
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
     if (!QDir::isAbsolutePath(state))
         state = QDir::homePath() + QStringLiteral("/.local/state");
-    return QDir::cleanPath(state + QStringLiteral("/palmora/crashes"));
+    return QDir::cleanPath(state + QLatin1Char('/') + QLatin1String(kProgramName) +
+                           QStringLiteral("/crashes"));
 }
 
 bool SignalCrashReporter::start()

@@ -1,26 +1,14 @@
 #include "platform/dbus/MprisMediaKeyTap.h"
 
-#include "platform/dbus/MediaKeyWord.h"
+#include "platform/MediaKeyWord.h"
 #include "platform/dbus/MprisPlayerAdaptor.h"
 #include "platform/dbus/MprisRootAdaptor.h"
 #include "platform/dbus/NotificationText.h"
-#include "platform/x11/X11MediaKeyGrab.h"
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDBusServiceWatcher>
+#include <QDBusPendingCall>
 #include <QStringList>
-#include <algorithm>
-
-// One press, one toggle. The X server gives a grabbed key to exactly one client, the one holding
-// the passive grab on the root window. A desktop that routes the media keys to MPRIS players holds
-// that grab itself, so ours is refused (BadAccess) and the press reaches us only as an MPRIS call.
-// Where our grab succeeds, no other client sees the press, so no MPRIS call can follow from it.
-// Routers that take the keys without an X grab (from the compositor, or from raw input events)
-// are known by their names on the session bus: while one of them has an owner we hold no grab,
-// and we give ours up as soon as one appears.
 
 namespace {
 
@@ -29,17 +17,6 @@ const QString kBusService = QStringLiteral("org.freedesktop.DBus");
 const QString kBusPath = QStringLiteral("/org/freedesktop/DBus");
 // The bus refuses the name rather than queueing us behind another instance.
 constexpr uint kDoNotQueue = 4;
-
-const QStringList& mediaKeyRouters()
-{
-    static const QStringList names{
-        QStringLiteral("org.gnome.SettingsDaemon.MediaKeys"),
-        QStringLiteral("org.gnome.SettingsDaemon"),
-        QStringLiteral("org.mate.SettingsDaemon"),
-        QStringLiteral("org.kde.kglobalaccel"),
-    };
-    return names;
-}
 
 QDBusMessage busCall(const QString& method)
 {
@@ -50,26 +27,13 @@ QDBusMessage busCall(const QString& method)
 
 MprisMediaKeyTap::MprisMediaKeyTap(MediaKeyDelegate* delegate,
                                    const QDBusConnection& bus,
-                                   X11MediaKeyGrab* grab,
                                    QObject* parent)
     : QObject(parent)
     , m_delegate(delegate)
     , m_bus(bus)
-    , m_grab(grab)
 {
     new MprisRootAdaptor(this);
     new MprisPlayerAdaptor(this);
-    if (!m_grab)
-        return;
-    m_grab->setParent(this);
-    connect(m_grab, &X11MediaKeyGrab::playPausePressed, this, [this] {
-        m_delegate->mediaKeyTap(
-            this, MediaKeyEvent{encodeMediaKey(kMediaKeyPlayPause, kMediaKeyStateDown)});
-    });
-    connect(m_grab, &X11MediaKeyGrab::playPauseReleased, this, [this] {
-        m_delegate->mediaKeyTap(
-            this, MediaKeyEvent{encodeMediaKey(kMediaKeyPlayPause, kMediaKeyStateUp)});
-    });
 }
 
 MprisMediaKeyTap::~MprisMediaKeyTap()
@@ -82,25 +46,13 @@ void MprisMediaKeyTap::startWatchingMediaKeys()
     if (m_watching)
         return;
     m_watching = true;
-    if (m_bus.isConnected()) {
-        m_bus.registerObject(QString::fromLatin1(kMprisObjectPath), this,
-                             QDBusConnection::ExportAdaptors);
-        auto request = busCall(QStringLiteral("RequestName"));
-        request << QString::fromLatin1(kMprisServiceName) << kDoNotQueue;
-        m_bus.asyncCall(request);
-    }
-    if (!m_grab)
+    if (!m_bus.isConnected())
         return;
-    if (m_bus.isConnected()) {
-        m_routerWatcher = new QDBusServiceWatcher(this);
-        m_routerWatcher->setConnection(m_bus);
-        m_routerWatcher->setWatchedServices(mediaKeyRouters());
-        connect(m_routerWatcher, &QDBusServiceWatcher::serviceRegistered, m_grab,
-                &X11MediaKeyGrab::release);
-        connect(m_routerWatcher, &QDBusServiceWatcher::serviceUnregistered, this,
-                &MprisMediaKeyTap::grabUnlessRouted);
-    }
-    grabUnlessRouted();
+    m_bus.registerObject(QString::fromLatin1(kMprisObjectPath), this,
+                         QDBusConnection::ExportAdaptors);
+    auto request = busCall(QStringLiteral("RequestName"));
+    request << QString::fromLatin1(kMprisBusName) << kDoNotQueue;
+    m_bus.asyncCall(request);
 }
 
 void MprisMediaKeyTap::stopWatchingMediaKeys()
@@ -108,44 +60,12 @@ void MprisMediaKeyTap::stopWatchingMediaKeys()
     if (!m_watching)
         return;
     m_watching = false;
-    if (m_bus.isConnected()) {
-        m_bus.unregisterObject(QString::fromLatin1(kMprisObjectPath));
-        auto release = busCall(QStringLiteral("ReleaseName"));
-        release << QString::fromLatin1(kMprisServiceName);
-        m_bus.asyncCall(release);
-    }
-    delete m_routerWatcher;
-    m_routerWatcher = nullptr;
-    if (m_grab)
-        m_grab->release();
-}
-
-void MprisMediaKeyTap::grabUnlessRouted()
-{
-    if (!m_watching || !m_grab)
+    if (!m_bus.isConnected())
         return;
-    // Without a session bus nothing can route the key but us.
-    if (!m_bus.isConnected()) {
-        m_grab->grab();
-        return;
-    }
-    auto* watcher =
-        new QDBusPendingCallWatcher(m_bus.asyncCall(busCall(QStringLiteral("ListNames"))), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher* finished) {
-                finished->deleteLater();
-                const QDBusPendingReply<QStringList> reply = *finished;
-                if (!m_watching || reply.isError())
-                    return;
-                const QStringList names = reply.value();
-                const bool routed =
-                    std::any_of(mediaKeyRouters().begin(), mediaKeyRouters().end(),
-                                [&names](const QString& router) { return names.contains(router); });
-                if (routed)
-                    m_grab->release();
-                else if (!m_grab->isGrabbed())
-                    m_grab->grab();
-            });
+    m_bus.unregisterObject(QString::fromLatin1(kMprisObjectPath));
+    auto release = busCall(QStringLiteral("ReleaseName"));
+    release << QString::fromLatin1(kMprisBusName);
+    m_bus.asyncCall(release);
 }
 
 void MprisMediaKeyTap::setPlaying(bool playing)

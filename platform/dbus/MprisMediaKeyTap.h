@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/Names.h"
 #include "platform/MediaKeyTap.h"
 
 #include <QDBusConnection>
@@ -7,24 +8,19 @@
 #include <QString>
 #include <QVariantMap>
 
-class QDBusServiceWatcher;
-class X11MediaKeyGrab;
-
-inline constexpr char kMprisServiceName[] = "org.mpris.MediaPlayer2.palmora";
 inline constexpr char kMprisObjectPath[] = "/org/mpris/MediaPlayer2";
 
 // The player as an MPRIS2 service on a bus: what the desktop shows (status, track) follows the
 // setters, and the transport calls that change the playing state reach the delegate as a
-// play/pause key-down and key-up. With a key grab, presses of the play/pause key reach it too.
+// play/pause key-down and key-up. It holds the player's well-known name (kMprisBusName) while
+// watching.
 class MprisMediaKeyTap : public QObject, public MediaKeyTap
 {
     Q_OBJECT
 
   public:
-    // grab may be null; the tap takes it over.
     MprisMediaKeyTap(MediaKeyDelegate* delegate,
                      const QDBusConnection& bus,
-                     X11MediaKeyGrab* grab = nullptr,
                      QObject* parent = nullptr);
     ~MprisMediaKeyTap() override;
 
@@ -44,12 +40,9 @@ class MprisMediaKeyTap : public QObject, public MediaKeyTap
   private:
     void deliverPlayPause();
     void propertiesChanged(const QVariantMap& changed);
-    void grabUnlessRouted();
 
     MediaKeyDelegate* m_delegate;
     QDBusConnection m_bus;
-    X11MediaKeyGrab* m_grab;
-    QDBusServiceWatcher* m_routerWatcher = nullptr;
     bool m_watching = false;
     bool m_playing = true;
     QString m_title;

@@ -1,5 +1,7 @@
 #include "platform/dbus/MprisRootAdaptor.h"
 
+#include "config/Names.h"
+
 MprisRootAdaptor::MprisRootAdaptor(QObject* parent)
     : QDBusAbstractAdaptor(parent)
 {
@@ -7,11 +9,11 @@ MprisRootAdaptor::MprisRootAdaptor(QObject* parent)
 
 QString MprisRootAdaptor::identity() const
 {
-    return QStringLiteral("Palmora");
+    return QString::fromLatin1(kApplicationName);
 }
 
-// The name of palmora.desktop, without its suffix.
+// The name of the desktop entry, without its suffix.
 QString MprisRootAdaptor::desktopEntry() const
 {
-    return QStringLiteral("palmora");
+    return QString::fromLatin1(kProgramName);
 }

@@ -1,13 +1,15 @@
 #include "platform/dbus/NotificationText.h"
 
+#include "config/Names.h"
+
 #include <QStringList>
 #include <QVariantMap>
 
 namespace {
 
-const QString kAppName = QStringLiteral("Palmora");
+const QString kAppName = QString::fromLatin1(kApplicationName);
 // The application's icon and desktop entry share one name.
-const QString kAppId = QStringLiteral("palmora");
+const QString kAppIcon = QString::fromLatin1(kProgramName);
 // Asks the server to use its own expiry.
 constexpr qint32 kServerDefaultTimeout = -1;
 
@@ -50,10 +52,10 @@ QString escapeNotificationMarkup(const QString& text)
 
 QVariantList notifyArguments(const QString& title, const QString& subtitle, bool bodyMarkup)
 {
-    const QVariantMap hints{{QStringLiteral("desktop-entry"), kAppId}};
+    const QVariantMap hints{{QStringLiteral("desktop-entry"), kAppIcon}};
     return {kAppName,
             QVariant::fromValue(quint32(0)),
-            kAppId,
+            kAppIcon,
             busText(title),
             bodyMarkup ? escapeNotificationMarkup(busText(subtitle)) : busText(subtitle),
             QStringList{},

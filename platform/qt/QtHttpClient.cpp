@@ -3,32 +3,24 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-QtHttpClient::QtHttpClient(const QString& userAgent, Limits limits, QObject* parent)
+QtHttpClient::QtHttpClient(BoundedHttp& http, QObject* parent)
     : QObject(parent)
-    , m_userAgent(userAgent)
-    , m_limits(limits)
-{
-    forgetBetweenRequests(m_manager);
-}
-
-QtHttpClient::QtHttpClient(const QString& userAgent, QObject* parent)
-    : QtHttpClient(userAgent, Limits{}, parent)
+    , m_http(http)
 {
 }
 
 void QtHttpClient::getJSON(const QUrl& url, Completion completion)
 {
-    boundedGet(m_manager, url, m_userAgent, m_limits,
-               [completion = std::move(completion)](const BoundedResponse& response) {
-                   // Any HTTP answer counts, whatever its status: only its body decides.
-                   if (response.failure) {
-                       completion(HttpFailure{*response.failure});
-                   } else if (auto value = decodeJSON(response.body)) {
-                       completion(*value);
-                   } else {
-                       completion(HttpFailure{QStringLiteral("the body is not JSON")});
-                   }
-               });
+    m_http.get(url, [completion = std::move(completion)](const BoundedResponse& response) {
+        // Any HTTP answer counts, whatever its status: only its body decides.
+        if (response.failure) {
+            completion(HttpFailure{*response.failure});
+        } else if (auto value = decodeJSON(response.body)) {
+            completion(*value);
+        } else {
+            completion(HttpFailure{QStringLiteral("the body is not JSON")});
+        }
+    });
 }
 
 std::optional<QJsonValue> decodeJSON(const QByteArray& body)

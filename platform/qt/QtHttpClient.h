@@ -1,29 +1,25 @@
 #pragma once
 
 #include "platform/HttpClient.h"
-#include "platform/qt/BoundedGet.h"
+#include "platform/qt/BoundedHttp.h"
 
-#include <QNetworkAccessManager>
 #include <QObject>
+#include <optional>
 
-// HttpClient over QNetworkAccessManager. Each request is bounded in time and in size, so a server
-// that hangs or floods ends in a failure and polling can never pile up requests or memory.
+// HttpClient over the application's bounded GETs. Each request is bounded in time and in size, so
+// a server that hangs or floods ends in a failure and polling can never pile up requests or
+// memory.
 class QtHttpClient : public QObject, public HttpClient
 {
     Q_OBJECT
 
   public:
-    using Limits = HttpLimits;
-
-    QtHttpClient(const QString& userAgent, Limits limits, QObject* parent = nullptr);
-    explicit QtHttpClient(const QString& userAgent, QObject* parent = nullptr);
+    explicit QtHttpClient(BoundedHttp& http, QObject* parent = nullptr);
 
     void getJSON(const QUrl& url, Completion completion) override;
 
   private:
-    QNetworkAccessManager m_manager;
-    const QString m_userAgent;
-    const Limits m_limits;
+    BoundedHttp& m_http;
 };
 
 // Decodes a body as one JSON value of any type (object, array, string, number, boolean or null).

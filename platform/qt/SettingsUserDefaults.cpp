@@ -1,10 +1,12 @@
 #include "platform/qt/SettingsUserDefaults.h"
 
+#include "config/Names.h"
+
 SettingsUserDefaults::SettingsUserDefaults()
     : m_settings(QSettings::NativeFormat,
                  QSettings::UserScope,
-                 QStringLiteral("palmora"),
-                 QStringLiteral("palmora"))
+                 QString::fromLatin1(kProgramName),
+                 QString::fromLatin1(kProgramName))
 {
 }
 

@@ -146,9 +146,3 @@ std::optional<AppcastItem> newestItem(const QList<AppcastItem>& items)
     }
     return newest;
 }
-
-bool isWebLink(const QUrl& url)
-{
-    const QString scheme = url.scheme();
-    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
-}

@@ -34,6 +34,3 @@ AppcastParseResult parseAppcast(const QByteArray& xml);
 
 // The item with the latest version; the first of equals. None for an empty list.
 std::optional<AppcastItem> newestItem(const QList<AppcastItem>& items);
-
-// Whether a link from the feed may be handed to the browser: an absolute http or https URL.
-bool isWebLink(const QUrl& url);

@@ -5,18 +5,37 @@
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <utility>
+#include <variant>
 
-AppcastUpdater::AppcastUpdater(QUrl feedURL, QString currentVersion, QObject* parent)
-    : AppcastUpdater(std::move(feedURL), std::move(currentVersion), FeedFetcher::Limits{}, parent)
+namespace {
+
+struct FeedFailure
 {
+    QString reason;
+};
+// The feed's bytes, or why there are none.
+using FeedBody = std::variant<QByteArray, FeedFailure>;
+
+// Only a complete 2xx answer carries a feed.
+FeedBody feedBody(const BoundedResponse& response)
+{
+    if (response.failure)
+        return FeedFailure{*response.failure};
+    if (response.status < 200 || response.status > 299)
+        return FeedFailure{QStringLiteral("the server answered HTTP %1").arg(response.status)};
+    if (response.transferError)
+        return FeedFailure{*response.transferError};
+    return response.body;
 }
+
+} // namespace
 
 AppcastUpdater::AppcastUpdater(QUrl feedURL,
                                QString currentVersion,
-                               FeedFetcher::Limits limits,
+                               BoundedHttp& http,
                                QObject* parent)
     : QObject(parent)
-    , m_fetcher(QStringLiteral("Palmora/") + currentVersion, limits)
+    , m_http(http)
     , m_feedURL(std::move(feedURL))
     , m_currentVersion(std::move(currentVersion))
 {
@@ -34,12 +53,17 @@ void AppcastUpdater::checkForUpdates(QObject* sender)
     if (m_checking)
         return;
     m_checking = true;
-    m_fetcher.get(m_feedURL, [this](const FeedFetcher::Result& result) {
-        m_checking = false;
-        if (const auto* failure = std::get_if<FeedFetcher::Failure>(&result))
-            show(failedUpdateCheck(failure->reason, m_currentVersion));
+    // The network manager is shared and may outlive this updater with the request still running.
+    m_http.get(m_feedURL, [self = QPointer<AppcastUpdater>(this)](const BoundedResponse& response) {
+        if (!self)
+            return;
+        self->m_checking = false;
+        const FeedBody body = feedBody(response);
+        if (const auto* failure = std::get_if<FeedFailure>(&body))
+            self->show(failedUpdateCheck(failure->reason, self->m_currentVersion));
         else
-            show(evaluateAppcast(parseAppcast(std::get<QByteArray>(result)), m_currentVersion));
+            self->show(
+                evaluateAppcast(parseAppcast(std::get<QByteArray>(body)), self->m_currentVersion));
     });
 }
 

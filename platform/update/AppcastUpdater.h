@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Updater.h"
-#include "platform/update/FeedFetcher.h"
+#include "platform/qt/BoundedHttp.h"
 #include "platform/update/UpdateCheck.h"
 
 #include <QMessageBox>
@@ -12,16 +12,16 @@
 
 // Updater that reads an appcast feed, compares its newest version with the running one and says
 // so in a small non-modal dialog, one at a time. It never downloads or runs anything: a newer
-// version only offers its download page in the browser.
+// version only offers its download page in the browser. The feed comes through the application's
+// bounded GETs; only the body of a 2xx answer is read as a feed.
 class AppcastUpdater : public QObject, public Updater
 {
     Q_OBJECT
 
   public:
-    AppcastUpdater(QUrl feedURL, QString currentVersion, QObject* parent = nullptr);
     AppcastUpdater(QUrl feedURL,
                    QString currentVersion,
-                   FeedFetcher::Limits limits,
+                   BoundedHttp& http,
                    QObject* parent = nullptr);
     ~AppcastUpdater() override;
 
@@ -38,7 +38,7 @@ class AppcastUpdater : public QObject, public Updater
   private:
     void show(const UpdateCheckResult& result);
 
-    FeedFetcher m_fetcher;
+    BoundedHttp& m_http;
     const QUrl m_feedURL;
     const QString m_currentVersion;
     QPointer<QMessageBox> m_dialog;

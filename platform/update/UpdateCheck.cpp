@@ -6,12 +6,11 @@ UpdateCheckResult evaluateAppcast(const AppcastParseResult& feed, const QString&
 {
     if (!feed.error.isEmpty())
         return failedUpdateCheck(feed.error, currentVersion);
-    const std::optional<AppcastItem> newest = newestItem(feed.items);
-    if (!newest)
-        return failedUpdateCheck(QStringLiteral("the feed lists no versions"), currentVersion);
-    if (compareVersions(newest->version, currentVersion) <= 0)
+    // A feed read without error lists at least one version: parseAppcast refuses one without.
+    const AppcastItem newest = newestItem(feed.items).value();
+    if (compareVersions(newest.version, currentVersion) <= 0)
         return {UpdateCheckResult::Kind::UpToDate, currentVersion, {}, {}};
-    return {UpdateCheckResult::Kind::NewerVersion, currentVersion, *newest, {}};
+    return {UpdateCheckResult::Kind::NewerVersion, currentVersion, newest, {}};
 }
 
 UpdateCheckResult failedUpdateCheck(const QString& reason, const QString& currentVersion)

@@ -19,7 +19,8 @@ struct UpdateCheckResult
     bool operator==(const UpdateCheckResult&) const = default;
 };
 
-// Compares the feed's newest release with the running version.
+// Compares the feed's newest release with the running version. The feed is as parseAppcast
+// returns it: an error, or at least one item.
 UpdateCheckResult evaluateAppcast(const AppcastParseResult& feed, const QString& currentVersion);
 
 // A check that ended before there was a feed to read.

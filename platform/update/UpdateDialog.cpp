@@ -1,22 +1,25 @@
 #include "platform/update/UpdateDialog.h"
 
+#include "config/Config.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
 
-// A button that opens a link from the feed, added only when the link is one the browser may get.
+// A button that opens a link from the feed, added only when the link is one the browser may get:
+// an absolute http or https address.
 void addLinkButton(QMessageBox* box,
                    const QString& label,
                    QMessageBox::ButtonRole role,
                    const QUrl& link,
                    const LinkOpener& openLink)
 {
-    if (!isWebLink(link))
+    if (!isHttpURL(link))
         return;
     QPushButton* button = box->addButton(label, role);
     QObject::connect(button, &QPushButton::clicked, box, [openLink, link] {
-        if (isWebLink(link))
+        if (isHttpURL(link))
             openLink(link);
     });
 }

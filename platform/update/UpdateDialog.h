@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/Names.h"
 #include "platform/update/UpdateCheck.h"
 
 #include <functional>
@@ -19,13 +20,14 @@ QMessageBox* makeUpdateDialog(const UpdateCheckResult& result,
 
 // What the dialog says, in one place.
 namespace UpdateDialogText {
-inline const QString kWindowTitle = QStringLiteral("Palmora Update");
+inline const QString kWindowTitle = QLatin1String(kApplicationName) + QStringLiteral(" Update");
 inline const QString kUpToDate = QStringLiteral("You're up to date!");
 inline const QString kUpToDateDetail =
-    QStringLiteral("Palmora %1 is the newest version available.");
-inline const QString kNewerVersion = QStringLiteral("A new version of Palmora is available!");
+    QLatin1String(kApplicationName) + QStringLiteral(" %1 is the newest version available.");
+inline const QString kNewerVersion =
+    QStringLiteral("A new version of %1 is available!").arg(QLatin1String(kApplicationName));
 inline const QString kNewerVersionDetail =
-    QStringLiteral("Palmora %1 is now available; you have %2.");
+    QLatin1String(kApplicationName) + QStringLiteral(" %1 is now available; you have %2.");
 inline const QString kFailed = QStringLiteral("Update check failed");
 inline const QString kDownload = QStringLiteral("Download");
 inline const QString kReleaseNotes = QStringLiteral("Release Notes");

@@ -13,6 +13,8 @@ class CommandLineTest : public QObject
     void refusesBadValues_data();
     void refusesBadValues();
     void helpAndVersionExit();
+    void httpAddresses_data();
+    void httpAddresses();
 };
 
 namespace {
@@ -117,6 +119,30 @@ void CommandLineTest::helpAndVersionExit()
     const auto version = parse({"--version"});
     QCOMPARE(version.exitCode, 0);
     QVERIFY(version.output.contains(Config::compiledIn().version));
+}
+
+void CommandLineTest::httpAddresses_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("web");
+
+    QTest::newRow("https") << "https://palmora.example/download" << true;
+    QTest::newRow("http") << "http://palmora.example/" << true;
+    QTest::newRow("upper-case scheme") << "HTTPS://palmora.example/" << true;
+    QTest::newRow("file") << "file:///usr/bin/sh" << false;
+    QTest::newRow("no host") << "https:///download" << false;
+    QTest::newRow("relative") << "/download" << false;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false;
+    QTest::newRow("another scheme") << "smb://host/share/setup.exe" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+// The rule for addresses from outside, as a feed's links reach it (already parsed, tolerantly).
+void CommandLineTest::httpAddresses()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, web);
+    QCOMPARE(isHttpURL(QUrl(link)), web);
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -28,7 +28,7 @@ class HttpClientTest : public QObject
 
 namespace {
 
-constexpr QtHttpClient::Limits kTestLimits{300ms, 4096};
+constexpr HttpLimits kTestLimits{300ms, 4096};
 
 } // namespace
 
@@ -82,7 +82,8 @@ void HttpClientTest::answers()
     LocalHttpServer server;
     server.route(QStringLiteral("/status"), response);
     server.route(QStringLiteral("/target"), {200, R"({"moved":true})", {}, false});
-    QtHttpClient client(QStringLiteral("Palmora/test"), kTestLimits);
+    BoundedHttp http(QStringLiteral("Palmora/test"), kTestLimits);
+    QtHttpClient client(http);
 
     const HttpResult result = get(client, server.url(QStringLiteral("/status")));
     QCOMPARE(std::holds_alternative<QJsonValue>(result), succeeds);
@@ -102,7 +103,8 @@ void HttpClientTest::connectionRefusedFails()
     const quint16 port = probe.serverPort();
     probe.close();
 
-    QtHttpClient client(QStringLiteral("Palmora/test"), kTestLimits);
+    BoundedHttp http(QStringLiteral("Palmora/test"), kTestLimits);
+    QtHttpClient client(http);
     const HttpResult result = get(client, QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
     QVERIFY(std::holds_alternative<HttpFailure>(result));
 }

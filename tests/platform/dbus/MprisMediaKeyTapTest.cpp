@@ -1,7 +1,6 @@
 #include "platform/dbus/MprisMediaKeyTap.h"
 
 #include "PrivateBus.h"
-#include "platform/dbus/SystemMediaKeyTap.h"
 #include "player/MediaKey.h"
 
 #include <QDBusArgument>
@@ -72,7 +71,6 @@ class MprisMediaKeyTapTest : public QObject
     void playbackStatusFollowsSetter();
     void metadataFollowsSetter();
     void withoutBusNothingHappens();
-    void systemTapServesTheSessionBus();
 
   private:
     QVariant property(const QString& interface, const QString& name);
@@ -88,8 +86,6 @@ void MprisMediaKeyTapTest::initTestCase()
 {
     m_bus = std::make_unique<PrivateBus>();
     QVERIFY2(!m_bus->address().isEmpty(), "dbus-daemon did not start");
-    // The system tap uses the session bus: make it ours before anything connects to it.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus->address().toUtf8());
     m_client = m_bus->connect(QStringLiteral("client"));
     QVERIFY(m_client.isConnected());
 }
@@ -100,19 +96,19 @@ void MprisMediaKeyTapTest::init()
     m_tap =
         std::make_unique<MprisMediaKeyTap>(&m_delegate, m_bus->connect(QStringLiteral("player")));
     m_tap->startWatchingMediaKeys();
-    QTRY_VERIFY(PrivateBus::hasOwner(m_client, QString::fromLatin1(kMprisServiceName)));
+    QTRY_VERIFY(PrivateBus::hasOwner(m_client, QString::fromLatin1(kMprisBusName)));
 }
 
 void MprisMediaKeyTapTest::cleanup()
 {
     m_tap.reset();
-    QTRY_VERIFY(!PrivateBus::hasOwner(m_client, QString::fromLatin1(kMprisServiceName)));
+    QTRY_VERIFY(!PrivateBus::hasOwner(m_client, QString::fromLatin1(kMprisBusName)));
     QDBusConnection::disconnectFromBus(QStringLiteral("player"));
 }
 
 QVariant MprisMediaKeyTapTest::property(const QString& interface, const QString& name)
 {
-    auto get = QDBusMessage::createMethodCall(QString::fromLatin1(kMprisServiceName),
+    auto get = QDBusMessage::createMethodCall(QString::fromLatin1(kMprisBusName),
                                               QString::fromLatin1(kMprisObjectPath), kProperties,
                                               QStringLiteral("Get"));
     get << interface << name;
@@ -124,16 +120,15 @@ QVariant MprisMediaKeyTapTest::property(const QString& interface, const QString&
 
 QDBusMessage MprisMediaKeyTapTest::callPlayer(const QString& method, const QVariantList& arguments)
 {
-    auto call =
-        QDBusMessage::createMethodCall(QString::fromLatin1(kMprisServiceName),
-                                       QString::fromLatin1(kMprisObjectPath), kPlayer, method);
+    auto call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(kMprisBusName), QString::fromLatin1(kMprisObjectPath), kPlayer, method);
     call.setArguments(arguments);
     return PrivateBus::call(m_client, call);
 }
 
 void MprisMediaKeyTapTest::nameFollowsStartAndStop()
 {
-    const QString name = QString::fromLatin1(kMprisServiceName);
+    const QString name = QString::fromLatin1(kMprisBusName);
     // A second start or stop changes nothing.
     m_tap->startWatchingMediaKeys();
     QVERIFY(PrivateBus::hasOwner(m_client, name));
@@ -286,22 +281,6 @@ void MprisMediaKeyTapTest::withoutBusNothingHappens()
     tap.setNowPlaying(QStringLiteral("Title"), QStringLiteral("Artist"));
     tap.stopWatchingMediaKeys();
     QVERIFY(delegate.words.isEmpty());
-}
-
-void MprisMediaKeyTapTest::systemTapServesTheSessionBus()
-{
-    // The fixture's tap holds the name: the system tap must see it only after that one is gone.
-    m_tap.reset();
-    QTRY_VERIFY(!PrivateBus::hasOwner(m_client, QString::fromLatin1(kMprisServiceName)));
-
-    RecordingDelegate delegate;
-    const auto tap = makeSystemMediaKeyTap(&delegate);
-    tap->startWatchingMediaKeys();
-    QTRY_VERIFY(PrivateBus::hasOwner(m_client, QString::fromLatin1(kMprisServiceName)));
-    QCOMPARE(callPlayer(QStringLiteral("PlayPause")).type(), QDBusMessage::ReplyMessage);
-    QCOMPARE(delegate.words.size(), 2);
-    tap->stopWatchingMediaKeys();
-    QTRY_VERIFY(!PrivateBus::hasOwner(m_client, QString::fromLatin1(kMprisServiceName)));
 }
 
 QTEST_GUILESS_MAIN(MprisMediaKeyTapTest)

@@ -16,8 +16,6 @@ class AppcastTest : public QObject
     void parses();
     void evaluates_data();
     void evaluates();
-    void webLinks_data();
-    void webLinks();
 };
 
 namespace {
@@ -166,8 +164,6 @@ void AppcastTest::evaluates_data()
         << AppcastParseResult{{item("1.3b1")}, {}} << "1.2" << Kind::NewerVersion << "1.3b1";
     QTest::newRow("feed error") << AppcastParseResult{{}, "the feed is empty"} << "1.2"
                                 << Kind::Failed << "the feed is empty";
-    QTest::newRow("no items") << AppcastParseResult{} << "1.2" << Kind::Failed
-                              << "the feed lists no versions";
 }
 
 void AppcastTest::evaluates()
@@ -181,29 +177,6 @@ void AppcastTest::evaluates()
     QCOMPARE(result.kind, kind);
     QCOMPARE(result.currentVersion, current);
     QCOMPARE(kind == Kind::Failed ? result.reason : result.newest.version, newest);
-}
-
-void AppcastTest::webLinks_data()
-{
-    QTest::addColumn<QString>("link");
-    QTest::addColumn<bool>("web");
-
-    QTest::newRow("https") << "https://palmora.example/download" << true;
-    QTest::newRow("http") << "http://palmora.example/" << true;
-    QTest::newRow("upper-case scheme") << "HTTPS://palmora.example/" << true;
-    QTest::newRow("file") << "file:///usr/bin/sh" << false;
-    QTest::newRow("no host") << "https:///download" << false;
-    QTest::newRow("relative") << "/download" << false;
-    QTest::newRow("javascript") << "javascript:alert(1)" << false;
-    QTest::newRow("another scheme") << "smb://host/share/setup.exe" << false;
-    QTest::newRow("empty") << "" << false;
-}
-
-void AppcastTest::webLinks()
-{
-    QFETCH(QString, link);
-    QFETCH(bool, web);
-    QCOMPARE(isWebLink(QUrl(link)), web);
 }
 
 QTEST_GUILESS_MAIN(AppcastTest)

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
+#include <memory>
 
 using namespace std::chrono_literals;
 using namespace UpdateDialogText;
@@ -21,11 +22,12 @@ class AppcastUpdaterTest : public QObject
     void showsWhatTheFeedSays();
     void ignoresASecondCheckWhileOneIsUnderWay();
     void showsOneDialogAtATime();
+    void aCheckMayOutliveItsUpdater();
 };
 
 namespace {
 
-constexpr FeedFetcher::Limits kTestLimits{400ms, 4096};
+constexpr HttpLimits kTestLimits{400ms, 4096};
 
 QByteArray feed(const QByteArray& version)
 {
@@ -85,7 +87,8 @@ void AppcastUpdaterTest::showsWhatTheFeedSays()
 
     LocalHttpServer server;
     server.route("/appcast.xml", response);
-    AppcastUpdater updater(server.url("/appcast.xml"), "1.2", kTestLimits);
+    BoundedHttp http(QStringLiteral("Palmora/1.2"), kTestLimits);
+    AppcastUpdater updater(server.url("/appcast.xml"), "1.2", http);
     QSignalSpy finished(&updater, &AppcastUpdater::checkFinished);
 
     updater.checkForUpdates(this);
@@ -114,7 +117,8 @@ void AppcastUpdaterTest::ignoresASecondCheckWhileOneIsUnderWay()
 {
     LocalHttpServer server;
     server.route("/slow.xml", {200, {}, {}, true});
-    AppcastUpdater updater(server.url("/slow.xml"), "1.2", kTestLimits);
+    BoundedHttp http(QStringLiteral("Palmora/1.2"), kTestLimits);
+    AppcastUpdater updater(server.url("/slow.xml"), "1.2", http);
     QSignalSpy finished(&updater, &AppcastUpdater::checkFinished);
 
     updater.checkForUpdates(this);
@@ -135,7 +139,8 @@ void AppcastUpdaterTest::showsOneDialogAtATime()
 {
     LocalHttpServer server;
     server.route("/appcast.xml", {200, feed("1.3"), {}, false});
-    AppcastUpdater updater(server.url("/appcast.xml"), "1.2");
+    BoundedHttp http(QStringLiteral("Palmora/1.2"));
+    AppcastUpdater updater(server.url("/appcast.xml"), "1.2", http);
     QSignalSpy finished(&updater, &AppcastUpdater::checkFinished);
 
     updater.checkForUpdates(nullptr);
@@ -154,6 +159,21 @@ void AppcastUpdaterTest::showsOneDialogAtATime()
         return count;
     };
     QCOMPARE(visibleBoxes(), 1);
+}
+
+void AppcastUpdaterTest::aCheckMayOutliveItsUpdater()
+{
+    LocalHttpServer server;
+    server.route("/slow.xml", {200, {}, {}, true});
+    // The network manager is the application's, so it outlives the updater.
+    BoundedHttp http(QStringLiteral("Palmora/1.2"), kTestLimits);
+    auto updater = std::make_unique<AppcastUpdater>(server.url("/slow.xml"), "1.2", http);
+    updater->checkForUpdates(nullptr);
+    QTRY_COMPARE(server.requestCount(), 1);
+    updater.reset();
+    QTest::qWait(600); // past the time limit, when the request ends
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<QMessageBox*>(window) || !window->isVisible());
 }
 
 QTEST_MAIN(AppcastUpdaterTest)

@@ -1,4 +1,4 @@
-#include "platform/dbus/MediaKeyWord.h"
+#include "platform/MediaKeyWord.h"
 
 #include "player/MediaKey.h"
 

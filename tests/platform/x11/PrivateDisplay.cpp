@@ -1,0 +1,93 @@
+#include "PrivateDisplay.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QProcess>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+// Must come after Qt: Xlib's macros clash with Qt's names.
+#include <X11/XF86keysym.h>
+#include <X11/Xlib.h>
+
+PrivateDisplay::PrivateDisplay()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    const pid_t server = fork();
+    if (server < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return;
+    }
+    if (server == 0) {
+        close(fds[0]);
+        // Xvfb reports every display number it finds taken on the way.
+        if (!freopen("/dev/null", "w", stderr))
+            _exit(127);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+               "640x480x24", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string display;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        display += c;
+    close(fds[0]);
+    m_server = server;
+    if (display.empty()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        waitpid(m_server, nullptr, 0);
+        m_server = -1;
+        return;
+    }
+    qputenv("DISPLAY", QByteArray(":") + display.c_str());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+PrivateDisplay::~PrivateDisplay()
+{
+    if (m_server <= 0)
+        return;
+    kill(m_server, SIGTERM);
+    waitpid(m_server, nullptr, 0);
+}
+
+quint8 playPauseKeycode()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return XKeysymToKeycode(x11->display(), XF86XK_AudioPlay);
+}
+
+bool pressPlayPause(const QStringList& steps)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), steps) == 0;
+}
+
+OtherClient::OtherClient()
+    : m_connection(xcb_connect(nullptr, nullptr))
+{
+}
+
+OtherClient::~OtherClient()
+{
+    xcb_disconnect(m_connection);
+}
+
+bool OtherClient::grabPlayPause(quint8 keycode)
+{
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    const auto cookie = xcb_grab_key_checked(m_connection, 0, root, 0, keycode, XCB_GRAB_MODE_ASYNC,
+                                             XCB_GRAB_MODE_ASYNC);
+    xcb_generic_error_t* error = xcb_request_check(m_connection, cookie);
+    free(error);
+    return error == nullptr;
+}

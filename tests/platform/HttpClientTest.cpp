@@ -116,7 +116,8 @@ void HttpClientTest::stalledAnswersFreeTheirConnections()
     LocalHttpServer server;
     server.route(QStringLiteral("/stall"), {200, "", {}, true});
     server.route(QStringLiteral("/status"), {200, R"({"a":1})", {}, false});
-    QtHttpClient client(QStringLiteral("Palmora/test"), kTestLimits);
+    BoundedHttp http(QStringLiteral("Palmora/test"), kTestLimits);
+    QtHttpClient client(http);
 
     int failures = 0;
     for (int i = 0; i < 7; ++i)

@@ -40,8 +40,24 @@ void AppDelegate::applicationWillTerminate()
 
 void AppDelegate::setupButton()
 {
-    if (!m_statusItem->hasButton())
+    if (!m_statusItem->hasButton()) {
+        // A tray host that starts after us (at login, or a panel that restarts) brings the
+        // button later; the icon, and the automatic show, wait for it.
+        connect(
+            m_statusItem.get(), &StatusItem::buttonAppeared, this,
+            [this] {
+                configureButton();
+                if (m_contentViewController)
+                    scheduleAutomaticShow();
+            },
+            Qt::SingleShotConnection);
         return;
+    }
+    configureButton();
+}
+
+void AppDelegate::configureButton()
+{
     m_statusItem->setImage(imageNamed(kStatusBarImage));
     connect(m_statusItem.get(), &StatusItem::clicked, this,
             [this] { togglePopover(m_statusItem.get()); });
@@ -62,6 +78,16 @@ void AppDelegate::setupPopover()
             m_toggle.closedElsewhere();
     });
 
+    if (m_statusItem->hasButton())
+        scheduleAutomaticShow();
+}
+
+void AppDelegate::scheduleAutomaticShow()
+{
+    // Once per process, one second after the icon first appears.
+    if (m_automaticShowScheduled)
+        return;
+    m_automaticShowScheduled = true;
     QTimer::singleShot(m_automaticShowDelay, this, [this] { showSteps(); });
 }
 

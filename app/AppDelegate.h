@@ -69,6 +69,8 @@ class AppDelegate : public QObject
     void setAutomaticShowDelay(std::chrono::milliseconds delay) { m_automaticShowDelay = delay; }
 
   private:
+    void configureButton();
+    void scheduleAutomaticShow();
     void showSteps();
 
     Collaborators m_collaborators;
@@ -77,5 +79,6 @@ class AppDelegate : public QObject
     QPointer<MainViewController> m_contentViewController;
     PopoverToggle m_toggle;
     bool m_closingFromToggle = false;
+    bool m_automaticShowScheduled = false;
     std::chrono::milliseconds m_automaticShowDelay{1000};
 };

@@ -2,6 +2,7 @@
 #include "app/PalmoraPopover.h"
 #include "player/MainViewController.h"
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
@@ -25,6 +26,7 @@ class AppDelegateTest : public QObject
     void automaticShow_data();
     void automaticShow();
     void withoutButtonNothingShowsButAShownPopoverStillCloses();
+    void buttonThatComesLaterGetsTheIconAndTheAutomaticShowOnce();
     void showAndCloseActions();
 };
 
@@ -195,6 +197,36 @@ void AppDelegateTest::withoutButtonNothingShowsButAShownPopoverStillCloses()
     shell.popover.shown = true;
     shell.delegate->togglePopover(shell.item);
     QVERIFY(!shell.popover.shown);
+}
+
+void AppDelegateTest::buttonThatComesLaterGetsTheIconAndTheAutomaticShowOnce()
+{
+    ShellFixture shell(false);
+    shell.delegate->applicationDidFinishLaunching();
+    QTest::qWait(static_cast<int>(ShellFixture::kAutomaticShow.count()) * 2);
+    QCOMPARE(shell.item->imageSets, 0);
+    QVERIFY(shell.popover.anchors.isEmpty());
+
+    // The tray host starts: the icon now, the automatic show one delay after it.
+    QElapsedTimer sinceAppearance;
+    sinceAppearance.start();
+    shell.item->appear();
+    QCOMPARE(shell.item->imageSets, 1);
+    QVERIFY(shell.popover.anchors.isEmpty());
+    QTRY_COMPARE(shell.popover.anchors.size(), 1);
+    QVERIFY(sinceAppearance.elapsed() >= ShellFixture::kAutomaticShow.count() - 5);
+
+    // A host that restarts says so again: no second icon set-up, no second automatic show.
+    shell.popover.userCloses();
+    shell.item->appear();
+    QTest::qWait(static_cast<int>(ShellFixture::kAutomaticShow.count()) * 3);
+    QCOMPARE(shell.item->imageSets, 1);
+    QCOMPARE(shell.popover.anchors.size(), 1);
+
+    // The click reaches the toggle once, as for a button that was there from the start.
+    shell.now += 1s;
+    shell.item->click();
+    QCOMPARE(shell.popover.anchors.size(), 2);
 }
 
 void AppDelegateTest::showAndCloseActions()

@@ -26,6 +26,9 @@ class Reconnector : public QObject
 
     // The listener's wish. Pausing cancels a pending retry; resuming starts the schedule afresh.
     void setWanted(bool wanted);
+    // A pending retry happens now rather than at the end of its back-off (the network is back),
+    // and the schedule starts afresh. Without one pending, nothing happens.
+    void retryNow();
 
   private:
     void onFailure(const PlaybackFailure& failure);

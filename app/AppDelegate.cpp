@@ -5,11 +5,27 @@
 #include "player/Images.h"
 #include "player/MainViewController.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
+#include <cstdio>
 
 namespace {
 
 const QString kStatusBarImage = QStringLiteral("StatusBarImage");
+constexpr char kNoTrayNotice[] =
+    "Palmora: no system tray has appeared; Palmora plays on and is controlled through the "
+    "desktop's media controls (play, pause, raise, quit), e.g. playerctl -p palmora play-pause";
+
+// Where the popover opens without an icon: the top right corner, where trays usually are.
+QRect topRightOfTheScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QRect area = screen->availableGeometry();
+    return {area.right(), area.top(), 1, 1};
+}
 
 } // namespace
 
@@ -30,6 +46,13 @@ void AppDelegate::applicationDidFinishLaunching()
     setupButton();
     setupPopover();
     setupMediaTap();
+    setupSessionEvents();
+    QTimer::singleShot(m_noTrayNoticeDelay, this, [this] {
+        if (m_statusItem->hasButton())
+            return;
+        std::fprintf(stderr, "%s\n", kNoTrayNotice);
+        std::fflush(stderr);
+    });
 }
 
 void AppDelegate::applicationWillTerminate()
@@ -118,6 +141,17 @@ void AppDelegate::setupMediaTap()
     m_mediaTap->startWatchingMediaKeys();
 }
 
+void AppDelegate::setupSessionEvents()
+{
+    MainViewController* controller = contentViewController();
+    SessionEvents* events = m_collaborators.sessionEvents;
+    if (!controller || !events)
+        return;
+    connect(events, &SessionEvents::networkBack, controller, &MainViewController::networkBack);
+    connect(events, &SessionEvents::aboutToSleep, controller, &MainViewController::aboutToSleep);
+    connect(events, &SessionEvents::resumed, controller, &MainViewController::resumed);
+}
+
 void AppDelegate::setMediaTap(std::unique_ptr<MediaKeyTap> tap)
 {
     m_mediaTap = std::move(tap);
@@ -153,6 +187,14 @@ void AppDelegate::togglePopover(QObject* sender)
     case PopoverToggle::Action::Ignore:
         break;
     }
+}
+
+void AppDelegate::raisePopover()
+{
+    if (m_statusItem->hasButton())
+        showSteps();
+    else
+        m_collaborators.popover().showRelativeTo(topRightOfTheScreen());
 }
 
 void AppDelegate::showSteps()

@@ -4,6 +4,7 @@
 #include "app/CrashOnExceptions.h"
 #include "app/Names.h"
 #include "app/ThePopover.h"
+#include "platform/dbus/SessionInstance.h"
 #include "platform/dbus/StatusNotifierHostWatch.h"
 #include "platform/dbus/SystemMediaKeyTap.h"
 #include "platform/qt/TrayStatusItem.h"
@@ -56,10 +57,13 @@ PlayerServices playerServices(AudioPlayer& player,
 
 } // namespace
 
-CompositionRoot::CompositionRoot(Application& application, const Config& config)
+CompositionRoot::CompositionRoot(Application& application,
+                                 const Config& config,
+                                 SessionInstance& instance)
     : m_crashReporter(config.version)
     , m_http(QStringLiteral("%1/%2").arg(QString::fromLatin1(kApplicationName), config.version))
     , m_updater(config.updateFeedURL, config.version)
+    , m_sessionEvents(QDBusConnection::systemBus())
     , m_storyboard(
           QString::fromLatin1(kMainLayout),
           playerServices(m_player, m_http, m_notifications, m_workspace, m_updater, config))
@@ -73,12 +77,21 @@ CompositionRoot::CompositionRoot(Application& application, const Config& config)
                          ? m_storyboard.instantiateController(identifier)
                          : nullptr;
           },
-          &makeSystemMediaKeyTap,
+          [this](MediaKeyDelegate* delegate) {
+              return makeSystemMediaKeyTap(
+                  delegate, {[this] { m_delegate.raisePopover(); }, &QCoreApplication::quit});
+          },
+          &std::chrono::steady_clock::now,
+          &m_sessionEvents,
       })
 {
+    QObject::connect(&instance, &SessionInstance::activationRequested, &m_delegate,
+                     &AppDelegate::raisePopover);
     application.setCrashOnExceptions([this] { return crashOnExceptions(m_defaults); });
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &m_delegate,
                      &AppDelegate::applicationWillTerminate);
+    QObject::connect(&m_terminationSignals, &TerminationSignals::received, &application,
+                     &QCoreApplication::quit);
 }
 
 CompositionRoot::~CompositionRoot() = default;

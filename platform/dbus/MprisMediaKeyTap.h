@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
 class QDBusServiceWatcher;
 class X11MediaKeyGrab;
@@ -13,9 +14,20 @@ class X11MediaKeyGrab;
 inline constexpr char kMprisServiceName[] = "org.mpris.MediaPlayer2.palmora";
 inline constexpr char kMprisObjectPath[] = "/org/mpris/MediaPlayer2";
 
+// What the desktop may ask of the application as a whole through MPRIS. Each may be empty; the
+// service then says it cannot.
+struct MprisApplicationCalls
+{
+    // Show the application's window (the popover).
+    std::function<void()> raise;
+    // End the application through its normal termination.
+    std::function<void()> quit;
+};
+
 // The player as an MPRIS2 service on a bus: what the desktop shows (status, track) follows the
 // setters, and the transport calls that change the playing state reach the delegate as a
 // play/pause key-down and key-up. With a key grab, presses of the play/pause key reach it too.
+// Raise and Quit go to the application's calls.
 class MprisMediaKeyTap : public QObject, public MediaKeyTap
 {
     Q_OBJECT
@@ -25,6 +37,7 @@ class MprisMediaKeyTap : public QObject, public MediaKeyTap
     MprisMediaKeyTap(MediaKeyDelegate* delegate,
                      const QDBusConnection& bus,
                      X11MediaKeyGrab* grab = nullptr,
+                     MprisApplicationCalls calls = {},
                      QObject* parent = nullptr);
     ~MprisMediaKeyTap() override;
 
@@ -40,6 +53,11 @@ class MprisMediaKeyTap : public QObject, public MediaKeyTap
     void playPause();
     void play();
     void pause();
+    // What the root adaptor reads and calls.
+    bool canRaise() const { return bool(m_calls.raise); }
+    bool canQuit() const { return bool(m_calls.quit); }
+    void raise();
+    void quit();
 
   private:
     void deliverPlayPause();
@@ -49,6 +67,7 @@ class MprisMediaKeyTap : public QObject, public MediaKeyTap
     MediaKeyDelegate* m_delegate;
     QDBusConnection m_bus;
     X11MediaKeyGrab* m_grab;
+    MprisApplicationCalls m_calls;
     QDBusServiceWatcher* m_routerWatcher = nullptr;
     bool m_watching = false;
     bool m_playing = true;

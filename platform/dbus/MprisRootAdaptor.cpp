@@ -1,8 +1,31 @@
 #include "platform/dbus/MprisRootAdaptor.h"
 
-MprisRootAdaptor::MprisRootAdaptor(QObject* parent)
-    : QDBusAbstractAdaptor(parent)
+#include "platform/dbus/MprisMediaKeyTap.h"
+
+MprisRootAdaptor::MprisRootAdaptor(MprisMediaKeyTap* tap)
+    : QDBusAbstractAdaptor(tap)
+    , m_tap(tap)
 {
+}
+
+bool MprisRootAdaptor::canQuit() const
+{
+    return m_tap->canQuit();
+}
+
+bool MprisRootAdaptor::canRaise() const
+{
+    return m_tap->canRaise();
+}
+
+void MprisRootAdaptor::Raise()
+{
+    m_tap->raise();
+}
+
+void MprisRootAdaptor::Quit()
+{
+    m_tap->quit();
 }
 
 QString MprisRootAdaptor::identity() const

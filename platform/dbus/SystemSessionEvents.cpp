@@ -5,7 +5,8 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcSession, "palmora.session")
+// Quiet unless asked for (QT_LOGGING_RULES): a desktop without these services is no fault.
+Q_LOGGING_CATEGORY(lcSession, "palmora.session", QtWarningMsg)
 
 const QString kLogindService = QStringLiteral("org.freedesktop.login1");
 const QString kLogindPath = QStringLiteral("/org/freedesktop/login1");

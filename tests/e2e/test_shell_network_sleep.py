@@ -125,7 +125,8 @@ class GatedProxy:
 
 
 def listeners(station):
-    """How many times a listener has connected to the station so far."""
+    """How many times a listener has connected to the station so far (the log is kept across
+    runs, so compare with a count taken before)."""
     station.log.flush()
     with open(station.log.name, errors="replace") as log:
         return log.read().count("listener connected")

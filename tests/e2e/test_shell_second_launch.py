@@ -17,6 +17,8 @@ WATCH = 3.0
 
 
 def listeners(station):
+    """How many times a listener has connected to the station (the log is kept across runs, so
+    compare with a count taken before)."""
     station.log.flush()
     with open(station.log.name, errors="replace") as log:
         return log.read().count("listener connected")
@@ -33,6 +35,7 @@ class SecondLaunch(unittest.TestCase):
 
     def test_second_launch_raises_the_first_and_exits(self):
         args = ["--stream-url", self.station.stream_url, "--status-url", self.station.status_url]
+        before = listeners(self.station)
         first = App(self.desktop.env, args, name="palmora-first").start()
         self.addCleanup(first.stop)
         self.x11.wait_for_tray_icon(wm_class="palmora")
@@ -40,7 +43,8 @@ class SecondLaunch(unittest.TestCase):
                              what="the first instance's automatic show")
         self.x11.key("Escape")
         self.x11.wait_unmapped(popover, timeout=5)
-        wait_until(lambda: listeners(self.station) == 1, timeout=10, what="the first listener")
+        wait_until(lambda: listeners(self.station) == before + 1, timeout=10,
+                   what="the first listener")
 
         second = run_to_exit(self.desktop.env, args, timeout=10, name="palmora-second")
         self.assertEqual(second.returncode, 0, second.stderr()[-2000:])
@@ -49,7 +53,7 @@ class SecondLaunch(unittest.TestCase):
 
         time.sleep(WATCH)
         self.assertTrue(first.running())
-        self.assertEqual(listeners(self.station), 1, "the second launch opened a stream")
+        self.assertEqual(listeners(self.station), before + 1, "the second launch opened a stream")
         self.assertEqual(len(self.x11.tray_icons()), 1, "the second launch made an icon")
         self.assertEqual(self.x11.search(pid=second.pid), [])
         self.x11.screenshot("first-instance-raised")

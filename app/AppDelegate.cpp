@@ -5,11 +5,27 @@
 #include "player/Images.h"
 #include "player/MainViewController.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
+#include <cstdio>
 
 namespace {
 
 const QString kStatusBarImage = QStringLiteral("StatusBarImage");
+constexpr char kNoTrayNotice[] =
+    "Palmora: no system tray has appeared; Palmora plays on and is controlled through the "
+    "desktop's media controls (play, pause, raise, quit), e.g. playerctl -p palmora play-pause";
+
+// Where the popover opens without an icon: the top right corner, where trays usually are.
+QRect topRightOfTheScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QRect area = screen->availableGeometry();
+    return {area.right(), area.top(), 1, 1};
+}
 
 } // namespace
 
@@ -30,6 +46,13 @@ void AppDelegate::applicationDidFinishLaunching()
     setupButton();
     setupPopover();
     setupMediaTap();
+    setupSessionEvents();
+    QTimer::singleShot(m_noTrayNoticeDelay, this, [this] {
+        if (m_statusItem->hasButton())
+            return;
+        std::fprintf(stderr, "%s\n", kNoTrayNotice);
+        std::fflush(stderr);
+    });
 }
 
 void AppDelegate::applicationWillTerminate()
@@ -40,8 +63,24 @@ void AppDelegate::applicationWillTerminate()
 
 void AppDelegate::setupButton()
 {
-    if (!m_statusItem->hasButton())
+    if (!m_statusItem->hasButton()) {
+        // A tray host that starts after us (at login, or a panel that restarts) brings the
+        // button later; the icon, and the automatic show, wait for it.
+        connect(
+            m_statusItem.get(), &StatusItem::buttonAppeared, this,
+            [this] {
+                configureButton();
+                if (m_contentViewController)
+                    scheduleAutomaticShow();
+            },
+            Qt::SingleShotConnection);
         return;
+    }
+    configureButton();
+}
+
+void AppDelegate::configureButton()
+{
     m_statusItem->setImage(imageNamed(kStatusBarImage));
     connect(m_statusItem.get(), &StatusItem::clicked, this,
             [this] { togglePopover(m_statusItem.get()); });
@@ -62,6 +101,16 @@ void AppDelegate::setupPopover()
             m_toggle.closedElsewhere();
     });
 
+    if (m_statusItem->hasButton())
+        scheduleAutomaticShow();
+}
+
+void AppDelegate::scheduleAutomaticShow()
+{
+    // Once per process, one second after the icon first appears.
+    if (m_automaticShowScheduled)
+        return;
+    m_automaticShowScheduled = true;
     QTimer::singleShot(m_automaticShowDelay, this, [this] { showSteps(); });
 }
 
@@ -90,6 +139,17 @@ void AppDelegate::setupMediaTap()
                                       track->artist().value_or(QString()));
     }
     m_mediaTap->startWatchingMediaKeys();
+}
+
+void AppDelegate::setupSessionEvents()
+{
+    MainViewController* controller = contentViewController();
+    SessionEvents* events = m_collaborators.sessionEvents;
+    if (!controller || !events)
+        return;
+    connect(events, &SessionEvents::networkBack, controller, &MainViewController::networkBack);
+    connect(events, &SessionEvents::aboutToSleep, controller, &MainViewController::aboutToSleep);
+    connect(events, &SessionEvents::resumed, controller, &MainViewController::resumed);
 }
 
 void AppDelegate::setMediaTap(std::unique_ptr<MediaKeyTap> tap)
@@ -127,6 +187,14 @@ void AppDelegate::togglePopover(QObject* sender)
     case PopoverToggle::Action::Ignore:
         break;
     }
+}
+
+void AppDelegate::raisePopover()
+{
+    if (m_statusItem->hasButton())
+        showSteps();
+    else
+        m_collaborators.popover().showRelativeTo(topRightOfTheScreen());
 }
 
 void AppDelegate::showSteps()

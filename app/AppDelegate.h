@@ -4,6 +4,7 @@
 #include "platform/CrashReporter.h"
 #include "platform/MediaKeyTap.h"
 #include "platform/Popover.h"
+#include "platform/SessionEvents.h"
 #include "platform/StatusItem.h"
 #include "platform/UserDefaults.h"
 
@@ -17,7 +18,8 @@
 class MainViewController;
 
 // The application's delegate: runs the launch steps, owns the tray item and the media-key tap,
-// and opens, closes and toggles the one popover. One per process, alive until it ends.
+// and opens, closes and toggles the one popover. One per process, alive until it ends. Where no
+// tray has appeared 10 s after launch, one line on standard error says how to reach Palmora.
 class AppDelegate : public QObject
 {
     Q_OBJECT
@@ -41,6 +43,9 @@ class AppDelegate : public QObject
         ControllerFactory instantiateController;
         MediaKeyTapFactory makeMediaKeyTap;
         PopoverToggle::Clock clock = &std::chrono::steady_clock::now;
+        // The network's return, sleep and waking, which the player screen follows; none when
+        // the system does not tell.
+        SessionEvents* sessionEvents = nullptr;
     };
 
     // Creates the tray item (still without its icon).
@@ -54,10 +59,14 @@ class AppDelegate : public QObject
     void setupButton();
     void setupPopover();
     void setupMediaTap();
+    void setupSessionEvents();
 
     void showPopover(QObject* sender);
     void closePopover(QObject* sender);
     void togglePopover(QObject* sender);
+    // What the desktop's media controls and a second launch ask for: the popover under the icon,
+    // or at the top right of the screen while there is no icon.
+    void raisePopover();
 
     StatusItem& statusItem() const { return *m_statusItem; }
     MediaKeyTap* mediaTap() const { return m_mediaTap.get(); }
@@ -67,8 +76,12 @@ class AppDelegate : public QObject
 
     // Test hook: the delay of the automatic show.
     void setAutomaticShowDelay(std::chrono::milliseconds delay) { m_automaticShowDelay = delay; }
+    // Test hook: how long after launch a missing tray is reported.
+    void setNoTrayNoticeDelay(std::chrono::milliseconds delay) { m_noTrayNoticeDelay = delay; }
 
   private:
+    void configureButton();
+    void scheduleAutomaticShow();
     void showSteps();
 
     Collaborators m_collaborators;
@@ -77,5 +90,7 @@ class AppDelegate : public QObject
     QPointer<MainViewController> m_contentViewController;
     PopoverToggle m_toggle;
     bool m_closingFromToggle = false;
+    bool m_automaticShowScheduled = false;
     std::chrono::milliseconds m_automaticShowDelay{1000};
+    std::chrono::milliseconds m_noTrayNoticeDelay{10000};
 };

@@ -5,9 +5,36 @@
 #include "app/SystemMediaKeyTap.h"
 #include "app/ThePopover.h"
 #include "config/Names.h"
+#include "platform/dbus/SessionInstance.h"
+#include "platform/dbus/StatusNotifierHostWatch.h"
 #include "platform/qt/TrayStatusItem.h"
+#include "platform/x11/XEmbedTrayWatch.h"
+
+#include <QDBusConnection>
 
 namespace {
+
+// The tray item, with the two kinds of tray host watched: its icon is made when the first host
+// is seen, at launch or whenever one starts later. The watches live as long as the item.
+std::unique_ptr<StatusItem> makeTrayStatusItem()
+{
+    auto item = std::make_unique<TrayStatusItem>(QString::fromLatin1(kApplicationName));
+    TrayStatusItem* const raw = item.get();
+    auto* statusNotifier = new StatusNotifierHostWatch(QDBusConnection::sessionBus(), raw);
+    QObject::connect(statusNotifier, &StatusNotifierHostWatch::hostAppeared, raw,
+                     &TrayStatusItem::hostAppeared);
+    if (auto xembed = XEmbedTrayWatch::create(raw)) {
+        QObject::connect(xembed.get(), &XEmbedTrayWatch::trayAppeared, raw,
+                         &TrayStatusItem::hostAppeared);
+        if (xembed->isTrayPresent())
+            raw->hostAppeared();
+        xembed.release(); // owned by the item from here on
+    }
+    // Which kind of icon to make is Qt's choice once a host is there (a StatusNotifierItem
+    // where the bus has a host, XEmbed otherwise); the watches only say when.
+    statusNotifier->check();
+    return item;
+}
 
 PlayerServices playerServices(AudioPlayer& player,
                               HttpClient& http,
@@ -23,30 +50,42 @@ PlayerServices playerServices(AudioPlayer& player,
 
 } // namespace
 
-CompositionRoot::CompositionRoot(Application& application, const Config& config)
+CompositionRoot::CompositionRoot(Application& application,
+                                 const Config& config,
+                                 SessionInstance& instance)
     : m_crashReporter(config.version)
     , m_network(QStringLiteral("%1/%2").arg(QString::fromLatin1(kApplicationName), config.version))
     , m_http(m_network)
     , m_updater(config.updateFeedURL, config.version, m_network)
+    , m_sessionEvents(QDBusConnection::systemBus())
     , m_storyboard(
           QString::fromLatin1(kMainLayout),
           playerServices(m_player, m_http, m_notifications, m_workspace, m_updater, config))
     , m_delegate(AppDelegate::Collaborators{
           m_defaults,
           m_crashReporter,
-          [] { return std::make_unique<TrayStatusItem>(QString::fromLatin1(kApplicationName)); },
+          &makeTrayStatusItem,
           &thePopover,
           [this](const QString& layout, const QString& identifier) {
               return layout == QLatin1String(kMainLayout)
                          ? m_storyboard.instantiateController(identifier)
                          : nullptr;
           },
-          &makeSystemMediaKeyTap,
+          [this](MediaKeyDelegate* delegate) {
+              return makeSystemMediaKeyTap(
+                  delegate, {[this] { m_delegate.raisePopover(); }, &QCoreApplication::quit});
+          },
+          &std::chrono::steady_clock::now,
+          &m_sessionEvents,
       })
 {
+    QObject::connect(&instance, &SessionInstance::activationRequested, &m_delegate,
+                     &AppDelegate::raisePopover);
     application.setCrashOnExceptions([this] { return crashOnExceptions(m_defaults); });
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &m_delegate,
                      &AppDelegate::applicationWillTerminate);
+    QObject::connect(&m_terminationSignals, &TerminationSignals::received, &application,
+                     &QCoreApplication::quit);
 }
 
 CompositionRoot::~CompositionRoot() = default;

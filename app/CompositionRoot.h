@@ -5,21 +5,27 @@
 #include "config/Config.h"
 #include "platform/crash/SignalCrashReporter.h"
 #include "platform/dbus/DBusNotificationCenter.h"
+#include "platform/dbus/SystemSessionEvents.h"
 #include "platform/gst/GstAudioPlayer.h"
 #include "platform/qt/BoundedHttp.h"
 #include "platform/qt/QtHttpClient.h"
 #include "platform/qt/SettingsUserDefaults.h"
+#include "platform/qt/TerminationSignals.h"
 #include "platform/update/AppcastUpdater.h"
 #include "platform/xdg/XdgWorkspace.h"
 
 class Application;
+class SessionInstance;
 
 // The one place that chooses the real implementations: it builds them, the player screen's
-// storyboard and the application's delegate, and ties the delegate to the application's life.
+// storyboard and the application's delegate, and ties the delegate to the application's life:
+// quitting, SIGTERM and SIGINT all end it through the delegate's termination.
 class CompositionRoot
 {
   public:
-    CompositionRoot(Application& application, const Config& config);
+    // The instance is this session's one Palmora: a later launch's request to show goes to the
+    // delegate.
+    CompositionRoot(Application& application, const Config& config, SessionInstance& instance);
     ~CompositionRoot();
 
     // Launching has finished: runs the delegate's launch steps.
@@ -35,6 +41,8 @@ class CompositionRoot
     DBusNotificationCenter m_notifications;
     XdgWorkspace m_workspace;
     AppcastUpdater m_updater;
+    SystemSessionEvents m_sessionEvents;
+    TerminationSignals m_terminationSignals;
     Storyboard m_storyboard;
     AppDelegate m_delegate;
 };

@@ -13,10 +13,11 @@
 SystemMediaKeyTap::SystemMediaKeyTap(MediaKeyDelegate* delegate,
                                      const QDBusConnection& bus,
                                      std::unique_ptr<X11MediaKeyGrab> grab,
+                                     MprisApplicationCalls calls,
                                      QObject* parent)
     : QObject(parent)
     , m_delegate(delegate)
-    , m_mpris(this, bus)
+    , m_mpris(this, bus, std::move(calls))
     , m_grab(std::move(grab))
     , m_routers(bus)
 {
@@ -71,8 +72,9 @@ void SystemMediaKeyTap::deliver(int keyState)
     m_delegate->mediaKeyTap(this, MediaKeyEvent{encodeMediaKey(kMediaKeyPlayPause, keyState)});
 }
 
-std::unique_ptr<MediaKeyTap> makeSystemMediaKeyTap(MediaKeyDelegate* delegate)
+std::unique_ptr<MediaKeyTap> makeSystemMediaKeyTap(MediaKeyDelegate* delegate,
+                                                   MprisApplicationCalls calls)
 {
     return std::make_unique<SystemMediaKeyTap>(delegate, QDBusConnection::sessionBus(),
-                                               X11MediaKeyGrab::create());
+                                               X11MediaKeyGrab::create(), std::move(calls));
 }

@@ -21,6 +21,7 @@ class SystemMediaKeyTap : public QObject, public MediaKeyTap, private MediaKeyDe
     SystemMediaKeyTap(MediaKeyDelegate* delegate,
                       const QDBusConnection& bus,
                       std::unique_ptr<X11MediaKeyGrab> grab,
+                      MprisApplicationCalls calls = {},
                       QObject* parent = nullptr);
     ~SystemMediaKeyTap() override;
 
@@ -39,5 +40,7 @@ class SystemMediaKeyTap : public QObject, public MediaKeyTap, private MediaKeyDe
     MediaKeyRouterWatch m_routers;
 };
 
-// The tap on the session bus and, under X11, the application's X server.
-std::unique_ptr<MediaKeyTap> makeSystemMediaKeyTap(MediaKeyDelegate* delegate);
+// The tap on the session bus (with the application's Raise and Quit) and, under X11, the
+// application's X server.
+std::unique_ptr<MediaKeyTap> makeSystemMediaKeyTap(MediaKeyDelegate* delegate,
+                                                   MprisApplicationCalls calls = {});

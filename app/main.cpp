@@ -2,8 +2,10 @@
 #include "app/CompositionRoot.h"
 #include "config/CommandLine.h"
 #include "config/Names.h"
+#include "platform/dbus/SessionInstance.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QIcon>
 #include <cstdio>
 
@@ -43,7 +45,18 @@ int main(int argc, char** argv)
     Application::setWindowIcon(QIcon(QStringLiteral(":/images/palmora.svg")));
     Application::setQuitOnLastWindowClosed(false);
 
-    CompositionRoot root(application, outcome.config);
+    // One Palmora per desktop session: a later launch shows the running one's popover and ends
+    // there, before any stream or icon is opened.
+    SessionInstance instance(QDBusConnection::sessionBus(), QString::fromLatin1(kApplicationId),
+                             QString::fromLatin1(kInstanceObjectPath));
+    if (!instance.claim()) {
+        if (!instance.activateRunning())
+            std::fprintf(stderr, "%s: already running in this session, but it did not answer\n",
+                         kApplicationName);
+        return 0;
+    }
+
+    CompositionRoot root(application, outcome.config, instance);
     root.finishLaunching();
     return Application::exec();
 }

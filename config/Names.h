@@ -11,3 +11,6 @@ inline constexpr char kProgramName[] = "palmora";
 inline constexpr char kApplicationId[] = "fm.palmora.Palmora";
 // The player's well-known name on the session bus as a media player.
 inline constexpr char kMprisBusName[] = "org.mpris.MediaPlayer2.palmora";
+// The application's one instance in a desktop session: its object on the session bus, under the
+// application id as its name.
+inline constexpr char kInstanceObjectPath[] = "/fm/palmora/Palmora";

@@ -4,7 +4,8 @@
 #include <QObject>
 #include <QRect>
 
-// The application's item in the desktop's tray. Its button is absent when the desktop has no tray.
+// The application's item in the desktop's tray. Its button is absent while the desktop has no
+// tray, and may come later: a tray host that starts after the application (at login) brings it.
 class StatusItem : public QObject
 {
     Q_OBJECT
@@ -20,4 +21,6 @@ class StatusItem : public QObject
   signals:
     // The user clicked the button (the primary click).
     void clicked();
+    // The button came after the item was made; hasButton() is true from now on. Emitted once.
+    void buttonAppeared();
 };

@@ -104,6 +104,23 @@ void MainViewController::mediaKeyTap(MediaKeyTap* /*tap*/, const MediaKeyEvent& 
         m_playback.toggle();
 }
 
+void MainViewController::networkBack()
+{
+    m_playback.retryNow();
+    m_nowPlaying.pollNow();
+}
+
+void MainViewController::aboutToSleep()
+{
+    m_playback.stopForSleep();
+}
+
+void MainViewController::resumed()
+{
+    m_playback.restartAtLivePoint();
+    m_nowPlaying.pollNow();
+}
+
 void MainViewController::getTrack()
 {
     m_nowPlaying.getTrack();

@@ -45,6 +45,14 @@ void NowPlaying::getTrack()
     });
 }
 
+void NowPlaying::pollNow()
+{
+    if (!m_pollTimer->isActive())
+        return;
+    m_pollTimer->start(kPollInterval, true);
+    getTrack();
+}
+
 void NowPlaying::updateTrack(const std::shared_ptr<const Track>& record)
 {
     if (!record->title() || !record->artist())

@@ -27,6 +27,9 @@ class NowPlaying : public QObject
     void start();
     // One request for the status document.
     void getTrack();
+    // Once polling has started: asks at once (the network is back) and counts the next interval
+    // from now.
+    void pollNow();
     // Takes a record with a title and an artist: it is shown; when it differs from the stored one
     // (or none is stored), it is stored; when its title is new, it is announced.
     void updateTrack(const std::shared_ptr<const Track>& record);

@@ -23,6 +23,25 @@ void PlaybackIntent::stream(const QUrl& address)
     m_player.play();
 }
 
+void PlaybackIntent::retryNow()
+{
+    m_reconnector.retryNow();
+}
+
+void PlaybackIntent::stopForSleep()
+{
+    m_reconnector.setWanted(false);
+    if (m_isPlaying)
+        m_player.pause();
+}
+
+void PlaybackIntent::restartAtLivePoint()
+{
+    m_reconnector.setWanted(m_isPlaying);
+    if (m_isPlaying)
+        stream(m_streamURL);
+}
+
 void PlaybackIntent::toggle()
 {
     m_isPlaying = !m_isPlaying;

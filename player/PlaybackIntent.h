@@ -32,6 +32,15 @@ class PlaybackIntent : public QObject
     void stream(const QUrl& address);
     void toggle();
 
+    // The network is back: a pending retry happens now.
+    void retryNow();
+    // The machine is about to sleep: the stream stops, so that nothing plays its old buffer on
+    // waking, and no failure is retried meanwhile. The listener's wish stays as it is.
+    void stopForSleep();
+    // The machine woke: the old connection is dead, so a stream the listener wants starts afresh
+    // at the live point.
+    void restartAtLivePoint();
+
   signals:
     void playingChanged(bool playing);
     // What keeps the stream from playing while it is wanted; "" when nothing does.

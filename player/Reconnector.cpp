@@ -36,6 +36,15 @@ void Reconnector::setWanted(bool wanted)
     setTrouble(QString());
 }
 
+void Reconnector::retryNow()
+{
+    if (!m_retry->isActive())
+        return;
+    m_retry->stop();
+    m_attempt = 0;
+    m_restart();
+}
+
 void Reconnector::onFailure(const PlaybackFailure& failure)
 {
     m_steady->stop();

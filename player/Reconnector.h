@@ -29,6 +29,9 @@ class Reconnector : public QObject
 
     // The listener's wish. Pausing cancels a pending retry; resuming starts the schedule afresh.
     void setWanted(bool wanted);
+    // A pending retry happens now rather than at the end of its back-off (the network is back),
+    // and the schedule starts afresh. Without one pending, nothing happens.
+    void retryNow();
 
   signals:
     // What keeps the stream from playing ("" once it plays again, or when the wish is gone).

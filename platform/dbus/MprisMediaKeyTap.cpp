@@ -27,10 +27,12 @@ QDBusMessage busCall(const QString& method)
 
 MprisMediaKeyTap::MprisMediaKeyTap(MediaKeyDelegate* delegate,
                                    const QDBusConnection& bus,
+                                   MprisApplicationCalls calls,
                                    QObject* parent)
     : QObject(parent)
     , m_delegate(delegate)
     , m_bus(bus)
+    , m_calls(std::move(calls))
 {
     new MprisRootAdaptor(this);
     new MprisPlayerAdaptor(this);
@@ -123,6 +125,20 @@ void MprisMediaKeyTap::pause()
 {
     if (m_playing)
         deliverPlayPause();
+}
+
+// After the reply to the call has gone out: quitting may end the process before the event loop
+// runs again.
+void MprisMediaKeyTap::raise()
+{
+    if (m_calls.raise)
+        QMetaObject::invokeMethod(this, m_calls.raise, Qt::QueuedConnection);
+}
+
+void MprisMediaKeyTap::quit()
+{
+    if (m_calls.quit)
+        QMetaObject::invokeMethod(this, m_calls.quit, Qt::QueuedConnection);
 }
 
 // The delegate decides what a press means; a client's call reads to it as one press and release.

@@ -7,13 +7,24 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
 inline constexpr char kMprisObjectPath[] = "/org/mpris/MediaPlayer2";
 
+// What the desktop may ask of the application as a whole through MPRIS. Each may be empty; the
+// service then says it cannot.
+struct MprisApplicationCalls
+{
+    // Show the application's window (the popover).
+    std::function<void()> raise;
+    // End the application through its normal termination.
+    std::function<void()> quit;
+};
+
 // The player as an MPRIS2 service on a bus: what the desktop shows (status, track) follows the
 // setters, and the transport calls that change the playing state reach the delegate as a
-// play/pause key-down and key-up. It holds the player's well-known name (kMprisBusName) while
-// watching.
+// play/pause key-down and key-up. Raise and Quit go to the application's calls. It holds the
+// player's well-known name (kMprisBusName) while watching.
 class MprisMediaKeyTap : public QObject, public MediaKeyTap
 {
     Q_OBJECT
@@ -21,6 +32,7 @@ class MprisMediaKeyTap : public QObject, public MediaKeyTap
   public:
     MprisMediaKeyTap(MediaKeyDelegate* delegate,
                      const QDBusConnection& bus,
+                     MprisApplicationCalls calls = {},
                      QObject* parent = nullptr);
     ~MprisMediaKeyTap() override;
 
@@ -36,6 +48,11 @@ class MprisMediaKeyTap : public QObject, public MediaKeyTap
     void playPause();
     void play();
     void pause();
+    // What the root adaptor reads and calls.
+    bool canRaise() const { return bool(m_calls.raise); }
+    bool canQuit() const { return bool(m_calls.quit); }
+    void raise();
+    void quit();
 
   private:
     void deliverPlayPause();
@@ -43,6 +60,7 @@ class MprisMediaKeyTap : public QObject, public MediaKeyTap
 
     MediaKeyDelegate* m_delegate;
     QDBusConnection m_bus;
+    MprisApplicationCalls m_calls;
     bool m_watching = false;
     bool m_playing = true;
     QString m_title;

@@ -1,10 +1,32 @@
 #include "platform/dbus/MprisRootAdaptor.h"
 
 #include "config/Names.h"
+#include "platform/dbus/MprisMediaKeyTap.h"
 
-MprisRootAdaptor::MprisRootAdaptor(QObject* parent)
-    : QDBusAbstractAdaptor(parent)
+MprisRootAdaptor::MprisRootAdaptor(MprisMediaKeyTap* tap)
+    : QDBusAbstractAdaptor(tap)
+    , m_tap(tap)
 {
+}
+
+bool MprisRootAdaptor::canQuit() const
+{
+    return m_tap->canQuit();
+}
+
+bool MprisRootAdaptor::canRaise() const
+{
+    return m_tap->canRaise();
+}
+
+void MprisRootAdaptor::Raise()
+{
+    m_tap->raise();
+}
+
+void MprisRootAdaptor::Quit()
+{
+    m_tap->quit();
 }
 
 QString MprisRootAdaptor::identity() const

@@ -4,8 +4,10 @@
 #include <QString>
 #include <QStringList>
 
-// org.mpris.MediaPlayer2: who the player is. It neither quits nor raises a window on request, and
-// opens nothing but its own station.
+class MprisMediaKeyTap;
+
+// org.mpris.MediaPlayer2: who the player is, and the application's Raise (the popover) and Quit,
+// as far as the tap was given them. It opens nothing but its own station.
 class MprisRootAdaptor : public QDBusAbstractAdaptor
 {
     Q_OBJECT
@@ -19,10 +21,10 @@ class MprisRootAdaptor : public QDBusAbstractAdaptor
     Q_PROPERTY(QStringList SupportedMimeTypes READ supportedMimeTypes)
 
   public:
-    explicit MprisRootAdaptor(QObject* parent);
+    explicit MprisRootAdaptor(MprisMediaKeyTap* tap);
 
-    bool canQuit() const { return false; }
-    bool canRaise() const { return false; }
+    bool canQuit() const;
+    bool canRaise() const;
     bool hasTrackList() const { return false; }
     QString identity() const;
     QString desktopEntry() const;
@@ -30,6 +32,9 @@ class MprisRootAdaptor : public QDBusAbstractAdaptor
     QStringList supportedMimeTypes() const { return {}; }
 
   public slots:
-    void Raise() {}
-    void Quit() {}
+    void Raise();
+    void Quit();
+
+  private:
+    MprisMediaKeyTap* m_tap;
 };

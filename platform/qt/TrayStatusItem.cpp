@@ -2,27 +2,38 @@
 
 TrayStatusItem::TrayStatusItem(const QString& toolTip, QObject* parent)
     : StatusItem(parent)
+    , m_toolTip(toolTip)
 {
-    m_icon.setToolTip(toolTip);
-    connect(&m_icon, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger)
-                    emit clicked();
-            });
 }
 
-bool TrayStatusItem::hasButton() const
-{
-    return QSystemTrayIcon::isSystemTrayAvailable();
-}
+TrayStatusItem::~TrayStatusItem() = default;
 
 void TrayStatusItem::setImage(const QIcon& icon)
 {
-    m_icon.setIcon(icon);
-    m_icon.setVisible(!icon.isNull());
+    m_image = icon;
+    if (!m_icon)
+        return;
+    m_icon->setIcon(icon);
+    m_icon->setVisible(!icon.isNull());
 }
 
 QRect TrayStatusItem::buttonGeometry() const
 {
-    return m_icon.geometry();
+    return m_icon ? m_icon->geometry() : QRect();
+}
+
+void TrayStatusItem::hostAppeared()
+{
+    if (m_icon)
+        return;
+    m_icon = std::make_unique<QSystemTrayIcon>();
+    m_icon->setToolTip(m_toolTip);
+    connect(m_icon.get(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger)
+                    emit clicked();
+            });
+    if (!m_image.isNull())
+        setImage(m_image);
+    emit buttonAppeared();
 }

@@ -1,8 +1,12 @@
 #include "ShellFixture.h"
 #include "app/PalmoraPopover.h"
 #include "player/MainViewController.h"
+#include "tests/support/OutputCapture.h"
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QJsonObject>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +22,7 @@ class AppDelegateTest : public QObject
     void launchStepsRunInOrder();
     void mediaTapDelegateIsTheControllerThePopoverShows();
     void mediaControlsFollowThePlayerScreen();
+    void sessionEventsReachThePlayerScreen();
     void terminationStopsTheTapOnce();
     void terminationWithoutTapDoesNothing();
     void clickOpensUnderTheIconAndClickClosesWithTheButtonAsSender();
@@ -25,6 +30,11 @@ class AppDelegateTest : public QObject
     void automaticShow_data();
     void automaticShow();
     void withoutButtonNothingShowsButAShownPopoverStillCloses();
+    void buttonThatComesLaterGetsTheIconAndTheAutomaticShowOnce();
+    void raiseShowsUnderTheIconOrAtTheTopRight_data();
+    void raiseShowsUnderTheIconOrAtTheTopRight();
+    void noTrayIsReportedOnceOnStandardError_data();
+    void noTrayIsReportedOnceOnStandardError();
     void showAndCloseActions();
 };
 
@@ -90,6 +100,23 @@ void AppDelegateTest::mediaControlsFollowThePlayerScreen()
         QJsonValue(QJsonObject{{"current_track", QJsonObject{{"title", "Sandy & Co - Dune"}}}})));
     QCOMPARE(shell.tap->title, QStringLiteral("Dune"));
     QCOMPARE(shell.tap->artist, QStringLiteral("Sandy & Co"));
+}
+
+void AppDelegateTest::sessionEventsReachThePlayerScreen()
+{
+    ShellFixture shell;
+    shell.delegate->applicationDidFinishLaunching();
+    const QString stream = Config::compiledIn().streamURL.toString();
+    shell.player.calls.clear();
+    const qsizetype asked = shell.http.urls.size();
+
+    shell.sessionEvents.sleep();
+    QCOMPARE(shell.player.calls, QStringList{"pause"});
+    shell.sessionEvents.wake();
+    QCOMPARE(shell.player.calls, QStringList({"pause", "replace " + stream, "play"}));
+    shell.sessionEvents.bringNetworkBack();
+    QCOMPARE(shell.http.urls.size(), asked + 2); // one poll on waking, one on the network's return
+    QVERIFY(shell.delegate->contentViewController()->isPlaying());
 }
 
 void AppDelegateTest::terminationStopsTheTapOnce()
@@ -195,6 +222,87 @@ void AppDelegateTest::withoutButtonNothingShowsButAShownPopoverStillCloses()
     shell.popover.shown = true;
     shell.delegate->togglePopover(shell.item);
     QVERIFY(!shell.popover.shown);
+}
+
+void AppDelegateTest::buttonThatComesLaterGetsTheIconAndTheAutomaticShowOnce()
+{
+    ShellFixture shell(false);
+    shell.delegate->applicationDidFinishLaunching();
+    QTest::qWait(static_cast<int>(ShellFixture::kAutomaticShow.count()) * 2);
+    QCOMPARE(shell.item->imageSets, 0);
+    QVERIFY(shell.popover.anchors.isEmpty());
+
+    // The tray host starts: the icon now, the automatic show one delay after it.
+    QElapsedTimer sinceAppearance;
+    sinceAppearance.start();
+    shell.item->appear();
+    QCOMPARE(shell.item->imageSets, 1);
+    QVERIFY(shell.popover.anchors.isEmpty());
+    QTRY_COMPARE(shell.popover.anchors.size(), 1);
+    QVERIFY(sinceAppearance.elapsed() >= ShellFixture::kAutomaticShow.count() - 5);
+
+    // A host that restarts says so again: no second icon set-up, no second automatic show.
+    shell.popover.userCloses();
+    shell.item->appear();
+    QTest::qWait(static_cast<int>(ShellFixture::kAutomaticShow.count()) * 3);
+    QCOMPARE(shell.item->imageSets, 1);
+    QCOMPARE(shell.popover.anchors.size(), 1);
+
+    // The click reaches the toggle once, as for a button that was there from the start.
+    shell.now += 1s;
+    shell.item->click();
+    QCOMPARE(shell.popover.anchors.size(), 2);
+}
+
+void AppDelegateTest::raiseShowsUnderTheIconOrAtTheTopRight_data()
+{
+    QTest::addColumn<bool>("hasButton");
+    QTest::newRow("icon") << true;
+    QTest::newRow("no icon") << false;
+}
+
+void AppDelegateTest::raiseShowsUnderTheIconOrAtTheTopRight()
+{
+    QFETCH(bool, hasButton);
+    ShellFixture shell(hasButton);
+    shell.delegate->applicationDidFinishLaunching();
+    shell.delegate->raisePopover();
+    QVERIFY(shell.popover.shown);
+    QCOMPARE(shell.popover.anchors.size(), 1);
+    const QRect anchor = shell.popover.anchors.first();
+    if (hasButton) {
+        QCOMPARE(anchor, shell.item->geometry);
+        return;
+    }
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(!anchor.isEmpty());
+    QCOMPARE(anchor.topRight(), screen.topRight());
+}
+
+void AppDelegateTest::noTrayIsReportedOnceOnStandardError_data()
+{
+    QTest::addColumn<bool>("hasButton");
+    QTest::addColumn<bool>("appears");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("no tray") << false << false << 1;
+    QTest::newRow("a tray at launch") << true << false << 0;
+    QTest::newRow("a tray before the notice") << false << true << 0;
+}
+
+void AppDelegateTest::noTrayIsReportedOnceOnStandardError()
+{
+    QFETCH(bool, hasButton);
+    QFETCH(bool, appears);
+    QFETCH(int, lines);
+    OutputCapture err(STDERR_FILENO);
+    ShellFixture shell(hasButton);
+    shell.delegate->setNoTrayNoticeDelay(50ms);
+    shell.delegate->applicationDidFinishLaunching();
+    if (appears)
+        shell.item->appear();
+    QTest::qWait(300);
+    // Qt's own warnings may share the stream.
+    QCOMPARE(err.lines().filter(QStringLiteral("desktop's media controls")).size(), lines);
 }
 
 void AppDelegateTest::showAndCloseActions()

@@ -8,6 +8,7 @@
 #include "tests/fakes/FakeMediaKeyTap.h"
 #include "tests/fakes/FakeNotificationCenter.h"
 #include "tests/fakes/FakePopover.h"
+#include "tests/fakes/FakeSessionEvents.h"
 #include "tests/fakes/FakeStatusItem.h"
 #include "tests/fakes/FakeUpdater.h"
 #include "tests/fakes/FakeUserDefaults.h"
@@ -116,6 +117,7 @@ struct ShellFixture
                 return made;
             },
             [this] { return now; },
+            &sessionEvents,
         });
         delegate->setAutomaticShowDelay(kAutomaticShow);
     }
@@ -126,6 +128,7 @@ struct ShellFixture
     Defaults defaults{log};
     Reporter reporter{log};
     Pop popover{log};
+    FakeSessionEvents sessionEvents;
     FakeAudioPlayer player;
     FakeHttpClient http;
     FakeNotificationCenter notifications;

@@ -5,7 +5,8 @@
 #include <QIcon>
 #include <QRect>
 
-// A tray item whose button the test makes present or absent; click() is the user's click.
+// A tray item whose button the test makes present or absent, or brings later (appear());
+// click() is the user's click.
 class FakeStatusItem : public StatusItem
 {
   public:
@@ -20,6 +21,12 @@ class FakeStatusItem : public StatusItem
     QRect buttonGeometry() const override { return geometry; }
 
     void click() { emit clicked(); }
+    // A tray host arrived after launch.
+    void appear()
+    {
+        button = true;
+        emit buttonAppeared();
+    }
 
     bool button = true;
     QRect geometry{100, 0, 24, 24};

@@ -70,6 +70,8 @@ class MprisMediaKeyTapTest : public QObject
     void transportCalls();
     void playbackStatusFollowsSetter();
     void metadataFollowsSetter();
+    void raiseAndQuitReachTheApplication();
+    void withoutApplicationCallsItCannotRaiseOrQuit();
     void withoutBusNothingHappens();
 
   private:
@@ -80,6 +82,8 @@ class MprisMediaKeyTapTest : public QObject
     QDBusConnection m_client{QString()};
     RecordingDelegate m_delegate;
     std::unique_ptr<MprisMediaKeyTap> m_tap;
+    int m_raises = 0;
+    int m_quits = 0;
 };
 
 void MprisMediaKeyTapTest::initTestCase()
@@ -93,8 +97,11 @@ void MprisMediaKeyTapTest::initTestCase()
 void MprisMediaKeyTapTest::init()
 {
     m_delegate = RecordingDelegate();
-    m_tap =
-        std::make_unique<MprisMediaKeyTap>(&m_delegate, m_bus->connect(QStringLiteral("player")));
+    m_raises = 0;
+    m_quits = 0;
+    m_tap = std::make_unique<MprisMediaKeyTap>(
+        &m_delegate, m_bus->connect(QStringLiteral("player")),
+        MprisApplicationCalls{[this] { ++m_raises; }, [this] { ++m_quits; }});
     m_tap->startWatchingMediaKeys();
     QTRY_VERIFY(PrivateBus::hasOwner(m_client, QString::fromLatin1(kMprisBusName)));
 }
@@ -151,8 +158,8 @@ void MprisMediaKeyTapTest::properties_data()
     QTest::newRow("identity") << kRoot << "Identity" << QVariant(QStringLiteral("Palmora"));
     QTest::newRow("desktop entry")
         << kRoot << "DesktopEntry" << QVariant(QStringLiteral("palmora"));
-    QTest::newRow("can quit") << kRoot << "CanQuit" << QVariant(false);
-    QTest::newRow("can raise") << kRoot << "CanRaise" << QVariant(false);
+    QTest::newRow("can quit") << kRoot << "CanQuit" << QVariant(true);
+    QTest::newRow("can raise") << kRoot << "CanRaise" << QVariant(true);
     QTest::newRow("track list") << kRoot << "HasTrackList" << QVariant(false);
     QTest::newRow("uri schemes") << kRoot << "SupportedUriSchemes" << QVariant(QStringList());
     QTest::newRow("mime types") << kRoot << "SupportedMimeTypes" << QVariant(QStringList());
@@ -267,6 +274,36 @@ void MprisMediaKeyTapTest::metadataFollowsSetter()
     QCOMPARE(second.value(QStringLiteral("xesam:title")).toString(), "Dawn");
     QVERIFY(second.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path() !=
             firstId);
+}
+
+void MprisMediaKeyTapTest::raiseAndQuitReachTheApplication()
+{
+    const auto callRoot = [this](const QString& method) {
+        return PrivateBus::call(
+            m_client,
+            QDBusMessage::createMethodCall(QString::fromLatin1(kMprisBusName),
+                                           QString::fromLatin1(kMprisObjectPath), kRoot, method));
+    };
+    QCOMPARE(callRoot(QStringLiteral("Raise")).type(), QDBusMessage::ReplyMessage);
+    QTRY_COMPARE(m_raises, 1);
+    QCOMPARE(m_quits, 0);
+    // The reply goes out before the application starts to end.
+    QCOMPARE(callRoot(QStringLiteral("Quit")).type(), QDBusMessage::ReplyMessage);
+    QTRY_COMPARE(m_quits, 1);
+    QCOMPARE(m_raises, 1);
+    QVERIFY(m_delegate.words.isEmpty());
+}
+
+void MprisMediaKeyTapTest::withoutApplicationCallsItCannotRaiseOrQuit()
+{
+    m_tap.reset();
+    QTRY_VERIFY(!PrivateBus::hasOwner(m_client, QString::fromLatin1(kMprisBusName)));
+    m_tap =
+        std::make_unique<MprisMediaKeyTap>(&m_delegate, m_bus->connect(QStringLiteral("player")));
+    m_tap->startWatchingMediaKeys();
+    QTRY_VERIFY(PrivateBus::hasOwner(m_client, QString::fromLatin1(kMprisBusName)));
+    QCOMPARE(property(kRoot, QStringLiteral("CanQuit")), QVariant(false));
+    QCOMPARE(property(kRoot, QStringLiteral("CanRaise")), QVariant(false));
 }
 
 void MprisMediaKeyTapTest::withoutBusNothingHappens()

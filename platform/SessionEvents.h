@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+// What the system says about the session's life that playback must follow: the network coming
+// back after an outage, and the machine going to sleep and waking up. Signals on the main thread.
+class SessionEvents : public QObject
+{
+    Q_OBJECT
+
+  public:
+    using QObject::QObject;
+
+  signals:
+    // The network reaches the internet again after it did not.
+    void networkBack();
+    // The machine is about to sleep.
+    void aboutToSleep();
+    // The machine woke from sleep.
+    void resumed();
+};

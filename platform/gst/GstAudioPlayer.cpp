@@ -5,6 +5,7 @@
 #include "platform/gst/FailureTexts.h"
 #include "platform/gst/GstHandles.h"
 #include "platform/gst/NetworkQueue.h"
+#include "platform/gst/NetworkWarmUp.h"
 
 #include <algorithm>
 
@@ -57,6 +58,8 @@ GstAudioPlayer::GstAudioPlayer(QObject* parent)
 {
     if (!gst_is_initialized())
         gst_init(nullptr, nullptr);
+    // While the application builds its window, so that the first play() connects at once.
+    m_warmUp = warmUpNetworkSource();
 
     m_pipeline.reset(gst_element_factory_make("playbin", nullptr));
     if (!m_pipeline)
@@ -81,6 +84,7 @@ GstAudioPlayer::GstAudioPlayer(QObject* parent)
 
 GstAudioPlayer::~GstAudioPlayer()
 {
+    m_warmUp.join();
     // Stop the pipeline's threads first: none of them may be inside the bridge when it goes.
     gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
     const BusPtr bus{gst_element_get_bus(m_pipeline.get())};

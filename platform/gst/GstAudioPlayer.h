@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 using GstElement = struct _GstElement;
 using GstMessage = struct _GstMessage;
@@ -82,4 +83,5 @@ class GstAudioPlayer : public AudioPlayer
     QTimer m_progressCheck;
     QElapsedTimer m_sinceProgress;
     std::uint64_t m_lastBufferCount = 0;
+    std::thread m_warmUp;
 };

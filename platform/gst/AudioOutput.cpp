@@ -9,12 +9,15 @@
 namespace {
 
 constexpr gint64 kWritePeriodUs = 50000;
+// Eight periods in the sound server's buffer rather than four: on a busy machine the output's
+// thread may wake late, and a 200 ms buffer then runs dry and drops a whole period of sound.
+constexpr gint64 kBufferUs = 400000;
 
 // autoaudiosink picks its real output when it starts; this sees it arrive.
 void onOutputAdded(GstBin* /*bin*/, GstElement* element, gpointer /*data*/)
 {
     if (GST_IS_AUDIO_BASE_SINK(element))
-        g_object_set(element, "latency-time", kWritePeriodUs, nullptr);
+        g_object_set(element, "latency-time", kWritePeriodUs, "buffer-time", kBufferUs, nullptr);
 }
 
 } // namespace

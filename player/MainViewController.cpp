@@ -35,7 +35,7 @@ MainViewController::MainViewController(PlayerServices services, ViewLoader loade
     , m_pauseImage(imageNamed(QStringLiteral("Pause")))
     , m_nowPlaying(m_services.http, m_services.config.statusURL, m_services.timers)
     , m_playback(m_services.player, m_services.config.streamURL, m_services.timers)
-    , m_banner(m_services.randomBelow)
+    , m_banner(m_services.randomBelow, m_services.timers)
 {
     connect(&m_nowPlaying, &NowPlaying::trackToShow, this,
             [this](const std::shared_ptr<const Track>& record) { showTrack(*record); });

@@ -38,7 +38,7 @@ struct PlayerServices
     std::function<void()> terminate;
     // A uniformly drawn whole number below the bound; QRandomGenerator when empty.
     LoadingBanner::RandomBelow randomBelow;
-    // The timers of the poll and the reconnection; QTimer when empty.
+    // The timers of the poll, the reconnection and the banner's fades; QTimer when empty.
     TimerFactory timers;
 };
 

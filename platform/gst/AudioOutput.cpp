@@ -9,6 +9,9 @@
 namespace {
 
 constexpr gint64 kWritePeriodUs = 50000;
+// Eight periods in the sound server's buffer rather than four: on a busy machine the output's
+// thread may wake late, and a 200 ms buffer then runs dry and drops a whole period of sound.
+constexpr gint64 kBufferUs = 400000;
 
 bool isFakeSink(GstElement* element)
 {
@@ -22,7 +25,7 @@ bool isFakeSink(GstElement* element)
 void onOutputAdded(GstBin* bin, GstElement* element, gpointer /*data*/)
 {
     if (GST_IS_AUDIO_BASE_SINK(element))
-        g_object_set(element, "latency-time", kWritePeriodUs, nullptr);
+        g_object_set(element, "latency-time", kWritePeriodUs, "buffer-time", kBufferUs, nullptr);
     else if (isFakeSink(element))
         GST_ELEMENT_ERROR(bin, RESOURCE, OPEN_WRITE, ("No sound output could be opened."),
                           ("the automatic audio output found no real device"));

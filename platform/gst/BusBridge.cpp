@@ -1,6 +1,7 @@
 #include "platform/gst/BusBridge.h"
 
 #include <QCoreApplication>
+#include <gst/audio/audio.h>
 
 namespace {
 
@@ -31,8 +32,16 @@ void BusBridge::countBuffers(GstPad* pad)
 
 gulong BusBridge::holdData(GstPad* pad)
 {
-    return gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BLOCK_DOWNSTREAM, &BusBridge::onHeld, this,
-                             nullptr);
+    return gst_pad_add_probe(pad,
+                             static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BLOCK |
+                                                          GST_PAD_PROBE_TYPE_BUFFER |
+                                                          GST_PAD_PROBE_TYPE_BUFFER_LIST),
+                             &BusBridge::onHeld, this, nullptr);
+}
+
+void BusBridge::countDecodedAudio(GstPad* pad)
+{
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &BusBridge::onDecoded, this, nullptr);
 }
 
 void BusBridge::nextGeneration()
@@ -40,6 +49,8 @@ void BusBridge::nextGeneration()
     const std::lock_guard lock(m_errorMutex);
     ++m_generation;
     m_firstError.reset();
+    m_decoded = 0;
+    m_aheadPosted = false;
 }
 
 MessagePtr BusBridge::takeError(std::uint64_t generation)
@@ -85,6 +96,31 @@ GstPadProbeReturn BusBridge::onHeld(GstPad* pad, GstPadProbeInfo* /*info*/, gpoi
         gst_message_new_application(GST_OBJECT(pad), gst_structure_new_empty(kSinkWaiting))};
     static_cast<BusBridge*>(data)->forward(waiting.get());
     return GST_PAD_PROBE_OK; // stays blocked until the probe is removed
+}
+
+GstPadProbeReturn BusBridge::onDecoded(GstPad* pad, GstPadProbeInfo* info, gpointer data)
+{
+    auto* bridge = static_cast<BusBridge*>(data);
+    GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    std::uint64_t duration = GST_BUFFER_DURATION(buffer);
+    if (!GST_CLOCK_TIME_IS_VALID(duration)) {
+        // Decoders set it; should one not, the format tells.
+        duration = 0;
+        GstCaps* caps = gst_pad_get_current_caps(pad);
+        GstAudioInfo format;
+        if (caps && gst_audio_info_from_caps(&format, caps) && format.bpf > 0 && format.rate > 0)
+            duration = gst_util_uint64_scale(gst_buffer_get_size(buffer) / format.bpf, GST_SECOND,
+                                             format.rate);
+        if (caps)
+            gst_caps_unref(caps);
+    }
+    const std::uint64_t total = bridge->m_decoded.fetch_add(duration) + duration;
+    if (total >= bridge->m_aheadMargin && !bridge->m_aheadPosted.exchange(true)) {
+        const MessagePtr ahead{
+            gst_message_new_application(GST_OBJECT(pad), gst_structure_new_empty(kAudioAhead))};
+        bridge->forward(ahead.get());
+    }
+    return GST_PAD_PROBE_OK;
 }
 
 BusEvent::BusEvent(GstMessage* message, std::uint64_t generation)

@@ -10,7 +10,8 @@
 
 // What the pipeline's own threads share with the main thread. Bus messages are tagged with the run
 // (generation) they belong to and posted to the receiver as BusEvents; audio buffers reaching the
-// sink are counted. Everything here may be called from any thread.
+// sink are counted, and so is the decoded audio of each run. Everything here may be called from
+// any thread.
 class BusBridge
 {
   public:
@@ -24,10 +25,16 @@ class BusBridge
     void detach(GstBus* bus);
     // Counts the buffers that pass this pad.
     void countBuffers(GstPad* pad);
-    // Holds the data arriving at this pad until the returned probe is removed; the first arrival
-    // is reported to the receiver as an application message named kSinkWaiting.
+    // Holds the buffers arriving at this pad until the returned probe is removed; the first one
+    // is reported to the receiver as an application message named kSinkWaiting. Events pass, so
+    // the stream's format and tags still reach the elements that need them.
     gulong holdData(GstPad* pad);
     static constexpr const char* kSinkWaiting = "palmora-sink-waiting";
+    // Adds the decoded audio leaving this pad to the run's total. Once the total reaches the
+    // margin, an application message named kAudioAhead is posted, once per run.
+    void countDecodedAudio(GstPad* pad);
+    void setAudioAheadMargin(std::uint64_t nanoseconds) { m_aheadMargin = nanoseconds; }
+    static constexpr const char* kAudioAhead = "palmora-audio-ahead";
 
     std::uint64_t generation() const { return m_generation.load(); }
     // Starts a new run: messages of earlier runs are dropped from now on.
@@ -41,10 +48,14 @@ class BusBridge
     static GstBusSyncReply onMessage(GstBus* bus, GstMessage* message, gpointer bridge);
     static GstPadProbeReturn onBuffer(GstPad* pad, GstPadProbeInfo* info, gpointer bridge);
     static GstPadProbeReturn onHeld(GstPad* pad, GstPadProbeInfo* info, gpointer bridge);
+    static GstPadProbeReturn onDecoded(GstPad* pad, GstPadProbeInfo* info, gpointer bridge);
 
     QObject* const m_receiver;
     std::atomic<std::uint64_t> m_generation{0};
     std::atomic<std::uint64_t> m_buffers{0};
+    std::atomic<std::uint64_t> m_aheadMargin{0};
+    std::atomic<std::uint64_t> m_decoded{0}; // nanoseconds of audio decoded in this run
+    std::atomic<bool> m_aheadPosted{false};
     std::mutex m_errorMutex;
     MessagePtr m_firstError;
     std::uint64_t m_firstErrorGeneration = 0;

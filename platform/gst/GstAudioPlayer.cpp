@@ -5,8 +5,41 @@
 #include "platform/gst/FailureTexts.h"
 #include "platform/gst/GstHandles.h"
 #include "platform/gst/NetworkQueue.h"
+#include "platform/gst/NetworkWarmUp.h"
 
 #include <algorithm>
+
+namespace {
+
+// How much decoded audio must have come in before sound starts.
+//
+// A live stream reaches us at the pace it is played, after whatever backlog the server sends at
+// once on connecting (its burst, commonly 64 KiB: about 4 s at 128 kbit/s). Whatever has come in
+// by the moment sound starts stays ahead of the playing position from then on, as the reserve
+// that rides out the network's jitter. So the start waits for this much audio in all, counted
+// at the decoder's output: from a server that bursts it is there at once, from one that does not
+// it takes this long.
+//
+// playbin's own rule (queue2 filled to its high watermark of buffer-duration, 2 s) waits seconds
+// on either kind of server: before the stream's bit rate is known queue2 reckons its level from
+// the input rate, which a burst makes look huge, and without a burst it waits for all 2 s.
+constexpr std::uint64_t kStartMarginNs = 500 * GST_MSECOND;
+
+// playbin builds a uridecodebin per stream; its source pads carry the decoded audio.
+void onDecodedPad(GstElement* /*decodeBin*/, GstPad* pad, gpointer bridge)
+{
+    static_cast<BusBridge*>(bridge)->countDecodedAudio(pad);
+}
+
+void onElementSetup(GstElement* /*playbin*/, GstElement* element, gpointer bridge)
+{
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (factory &&
+        g_str_equal(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "uridecodebin"))
+        g_signal_connect(element, "pad-added", G_CALLBACK(onDecodedPad), bridge);
+}
+
+} // namespace
 
 void GstAudioPlayer::ElementDeleter::operator()(GstElement* element) const
 {
@@ -25,6 +58,8 @@ GstAudioPlayer::GstAudioPlayer(QObject* parent)
 {
     if (!gst_is_initialized())
         gst_init(nullptr, nullptr);
+    // While the application builds its window, so that the first play() connects at once.
+    m_warmUp = warmUpNetworkSource();
 
     m_pipeline.reset(gst_element_factory_make("playbin", nullptr));
     if (!m_pipeline)
@@ -38,6 +73,8 @@ GstAudioPlayer::GstAudioPlayer(QObject* parent)
             m_bridge->countBuffers(m_sinkPad.get());
         g_object_set(m_pipeline.get(), "audio-sink", sink, nullptr);
     }
+    m_bridge->setAudioAheadMargin(kStartMarginNs);
+    g_signal_connect(m_pipeline.get(), "element-setup", G_CALLBACK(onElementSetup), m_bridge.get());
     const BusPtr bus{gst_element_get_bus(m_pipeline.get())};
     m_bridge->attach(bus.get());
 
@@ -47,6 +84,7 @@ GstAudioPlayer::GstAudioPlayer(QObject* parent)
 
 GstAudioPlayer::~GstAudioPlayer()
 {
+    m_warmUp.join();
     // Stop the pipeline's threads first: none of them may be inside the bridge when it goes.
     gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
     const BusPtr bus{gst_element_get_bus(m_pipeline.get())};
@@ -78,13 +116,14 @@ void GstAudioPlayer::play()
     m_sinkReady = false;
     m_buffering = false;
     m_bufferPercent = 0;
+    m_audioAhead = false;
     m_started = false;
     m_lastBufferCount = m_bridge->bufferCount();
     m_sinceProgress.start();
     if (m_sinkPad)
         m_progressCheck.start();
 
-    // Sound starts only once the stream has buffered (see startPlayingIfReady). Meanwhile the
+    // Sound starts only once enough audio has come in (see startPlayingIfReady). Meanwhile the
     // decoded audio is held in front of the audio output rather than prerolled into it: an output
     // that prerolls early counts the wait in its clock and plays it back as silence.
     holdSink();
@@ -144,7 +183,10 @@ void GstAudioPlayer::releaseSink()
 
 void GstAudioPlayer::startPlayingIfReady()
 {
-    if (m_phase != Phase::Buffering || !m_sinkReady || (m_buffering && m_bufferPercent < 100))
+    // Enough decoded audio ahead (see kStartMarginNs); failing a count, a stream that ends before
+    // the margin or one that is not decoded here, queue2 filled up.
+    const bool enough = m_audioAhead || (m_buffering && m_bufferPercent >= 100);
+    if (m_phase != Phase::Buffering || !m_sinkReady || !enough)
         return;
     m_phase = Phase::Playing;
     shrinkNetworkQueues(m_pipeline.get());

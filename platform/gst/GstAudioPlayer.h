@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 using GstElement = struct _GstElement;
 using GstMessage = struct _GstMessage;
@@ -16,11 +17,11 @@ class BusBridge;
 
 // AudioPlayer on one reused GStreamer playbin (audio only) into the system's default audio output.
 // Bus messages reach the main thread tagged with the run they belong to, so nothing from a replaced
-// or stopped item is ever reported. Sound starts once the stream has buffered; a dip in the buffer
-// afterwards does not pause it. Each failure of a run is reported once through playbackFailed(),
-// queued even when it is known at once in play().
-// PALMORA_AUDIO_SINK (a gst-launch description such as "fakesink sync=true") swaps the audio
-// output, for tests.
+// or stopped item is ever reported. Sound starts as soon as it can flow without a gap: at once when
+// the server sends a backlog on connecting, after half a second of stream when it does not; a dip
+// in the buffer afterwards does not pause it. Each failure of a run is reported once through
+// playbackFailed(), queued even when it is known at once in play(). PALMORA_AUDIO_SINK (a
+// gst-launch description such as "fakesink sync=true") swaps the audio output, for tests.
 class GstAudioPlayer : public AudioPlayer
 {
     Q_OBJECT
@@ -75,10 +76,12 @@ class GstAudioPlayer : public AudioPlayer
     bool m_sinkReady = false; // decoded audio waits at the audio output
     bool m_buffering = false; // a buffering message has come in this run
     int m_bufferPercent = 0;
+    bool m_audioAhead = false; // enough decoded audio has come in this run
     bool m_started = false;
 
     std::chrono::milliseconds m_stallTimeout{10000};
     QTimer m_progressCheck;
     QElapsedTimer m_sinceProgress;
     std::uint64_t m_lastBufferCount = 0;
+    std::thread m_warmUp;
 };

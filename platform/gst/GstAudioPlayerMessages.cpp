@@ -51,13 +51,16 @@ void GstAudioPlayer::handleMessage(GstMessage* message)
         m_buffering = true;
         m_bufferPercent = percent;
         // Once playing, a dip is ridden out: pausing for it leaves a gap of silence, while the
-        // queue usually refills before it runs dry.
+        // queue usually refills before it runs dry. Before, a full queue is one way to start.
         startPlayingIfReady();
         break;
     }
     case GST_MESSAGE_APPLICATION:
         if (gst_message_has_name(message, BusBridge::kSinkWaiting)) {
             m_sinkReady = true;
+            startPlayingIfReady();
+        } else if (gst_message_has_name(message, BusBridge::kAudioAhead)) {
+            m_audioAhead = true;
             startPlayingIfReady();
         }
         break;

@@ -9,8 +9,6 @@ namespace demostation {
 
 namespace {
 
-// 20 frames of 1152 samples at 44.1 kHz: about half a second.
-constexpr std::size_t kBacklogFrames = 20;
 // A listener that has stopped reading is let go once about a minute of audio waits for it, rather
 // than buffered for ever. The kernel's share is kept small so that minute is not hidden there.
 constexpr qint64 kMaxUnsentBytes = 1024 * 1024;
@@ -18,8 +16,9 @@ constexpr int kSocketSendBufferBytes = 64 * 1024;
 
 } // namespace
 
-ListenerHub::ListenerHub(QObject* parent)
+ListenerHub::ListenerHub(qint64 burstBytes, QObject* parent)
     : QObject(parent)
+    , m_backlog(burstBytes)
 {
 }
 
@@ -45,15 +44,13 @@ void ListenerHub::addListener(QTcpSocket* socket, const QByteArray& path)
     // Listeners have nothing more to say; whatever they send is read and dropped.
     connect(socket, &QTcpSocket::readyRead, this, [socket] { socket->readAll(); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket, nullptr); });
-    for (const QByteArray& frame : m_backlog)
+    for (const QByteArray& frame : m_backlog.frames())
         socket->write(frame);
 }
 
 void ListenerHub::publish(const QByteArray& frame)
 {
-    m_backlog.push_back(frame);
-    if (m_backlog.size() > kBacklogFrames)
-        m_backlog.pop_front();
+    m_backlog.push(frame);
 
     QList<QTcpSocket*> stalled;
     for (auto it = m_listeners.cbegin(); it != m_listeners.cend(); ++it) {

@@ -1,24 +1,26 @@
 #pragma once
 
+#include "Backlog.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QString>
-#include <deque>
 
 class QTcpSocket;
 
 namespace demostation {
 
-// Fans the live MP3 frames out to every connected listener. A new listener first gets the short
-// backlog of recent frames, so its first audio comes at once and starts at a frame boundary.
+// Fans the live MP3 frames out to every connected listener. A new listener first gets the backlog
+// of recent frames (up to `burstBytes`), as from a real station's burst-on-connect, so its player
+// can start at once; the backlog starts at a frame boundary.
 // Each listener's arrival and departure is logged as one line on standard error.
 class ListenerHub : public QObject
 {
     Q_OBJECT
 
   public:
-    explicit ListenerHub(QObject* parent = nullptr);
+    explicit ListenerHub(qint64 burstBytes, QObject* parent = nullptr);
     ~ListenerHub() override;
 
     // Takes over a connection whose response head has been written; `path` is for the log.
@@ -29,7 +31,7 @@ class ListenerHub : public QObject
   private:
     void drop(QTcpSocket* socket, const char* reason);
 
-    std::deque<QByteArray> m_backlog;
+    Backlog m_backlog;
     QHash<QTcpSocket*, QString> m_listeners;
 };
 

@@ -5,6 +5,14 @@
 
 namespace demostation {
 
+namespace {
+
+// Half a minute of 128 kbit/s stream, well below what a listener may leave unread before it is let
+// go (see ListenerHub).
+constexpr qint64 kMaxBurstBytes = 512 * 1024;
+
+} // namespace
+
 std::optional<Options> parseOptions(const QStringList& arguments, QString* error)
 {
     const Options defaults;
@@ -22,7 +30,11 @@ std::optional<Options> parseOptions(const QStringList& arguments, QString* error
     const QCommandLineOption lengthOption(
         QStringLiteral("track-length"), QStringLiteral("Seconds each track stays on air."),
         QStringLiteral("SECONDS"), QString::number(defaults.trackLengthSeconds));
-    parser.addOptions({portOption, stationOption, lengthOption});
+    const QCommandLineOption burstOption(
+        QStringLiteral("burst-bytes"),
+        QStringLiteral("Bytes of recent stream a new listener gets at once; 0 sends none."),
+        QStringLiteral("BYTES"), QString::number(defaults.burstBytes));
+    parser.addOptions({portOption, stationOption, lengthOption, burstOption});
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -54,6 +66,13 @@ std::optional<Options> parseOptions(const QStringList& arguments, QString* error
     options.trackLengthSeconds = parser.value(lengthOption).toInt(&ok);
     if (!ok || options.trackLengthSeconds < 1 || options.trackLengthSeconds > 86400) {
         *error = QStringLiteral("--track-length wants whole seconds from 1 to 86400");
+        return std::nullopt;
+    }
+
+    options.burstBytes = parser.value(burstOption).toLongLong(&ok);
+    if (!ok || options.burstBytes < 0 || options.burstBytes > kMaxBurstBytes) {
+        *error = QStringLiteral("--burst-bytes wants a number of bytes from 0 to %1")
+                     .arg(kMaxBurstBytes);
         return std::nullopt;
     }
     return options;

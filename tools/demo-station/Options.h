@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Backlog.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -11,6 +13,8 @@ struct Options
     quint16 port = 8411;
     QString stationId = QStringLiteral("palmorafm1");
     int trackLengthSeconds = 30;
+    // Recent stream sent to a new listener at once; 0 sends none.
+    qint64 burstBytes = Backlog::kDefaultBytes;
 };
 
 // Reads the command line. --help is answered and exits; an unknown option or a malformed value

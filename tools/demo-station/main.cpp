@@ -30,7 +30,7 @@ int main(int argc, char** argv)
     QuitOnSignal quitOnSignal;
 
     const TrackSchedule schedule(options->trackLengthSeconds);
-    ListenerHub hub;
+    ListenerHub hub(options->burstBytes);
     LiveEncoder encoder(schedule);
     QObject::connect(&encoder, &LiveEncoder::frameReady, &hub, &ListenerHub::publish);
     QObject::connect(&encoder, &LiveEncoder::failed, &app, [](const QString& message) {

@@ -1,3 +1,4 @@
+#include "Backlog.h"
 #include "Routing.h"
 #include "StatusDocument.h"
 #include "ToneSource.h"
@@ -40,6 +41,8 @@ class DemoStationTest : public QObject
     void statusDocument();
     void toneFollowsSchedule();
     void playListIsTellableApart();
+    void backlog_data();
+    void backlog();
 };
 
 void DemoStationTest::routing_data()
@@ -181,6 +184,45 @@ void DemoStationTest::playListIsTellableApart()
             QVERIFY2(qAbs(tracks[i].toneHz - tracks[j].toneHz) > tracks[i].toneHz / 10,
                      qPrintable(tracks[j].title()));
     }
+}
+
+void DemoStationTest::backlog_data()
+{
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<QList<int>>("pushed"); // frame sizes, oldest first
+    QTest::addColumn<QList<int>>("kept");   // indexes into pushed
+
+    QTest::newRow("under the limit keeps all")
+        << qint64(1000) << QList<int>{400, 400} << QList<int>{0, 1};
+    QTest::newRow("exactly the limit") << qint64(800) << QList<int>{400, 400} << QList<int>{0, 1};
+    QTest::newRow("oldest whole frames go")
+        << qint64(1000) << QList<int>{418, 417, 418, 417} << QList<int>{2, 3};
+    QTest::newRow("no burst keeps nothing") << qint64(0) << QList<int>{418, 417} << QList<int>{};
+    QTest::newRow("a frame larger than the limit")
+        << qint64(100) << QList<int>{50, 418} << QList<int>{};
+}
+
+void DemoStationTest::backlog()
+{
+    QFETCH(qint64, limit);
+    QFETCH(QList<int>, pushed);
+    QFETCH(QList<int>, kept);
+
+    Backlog backlog(limit);
+    QList<QByteArray> frames;
+    for (int i = 0; i < pushed.size(); ++i) {
+        // Each frame tells which it is by its first byte.
+        frames << QByteArray(pushed[i], char('a' + i));
+        backlog.push(frames.last());
+    }
+    QList<QByteArray> expected;
+    qint64 bytes = 0;
+    for (int index : kept) {
+        expected << frames[index];
+        bytes += frames[index].size();
+    }
+    QCOMPARE(backlog.frames(), expected);
+    QCOMPARE(backlog.bytes(), bytes);
 }
 
 QTEST_GUILESS_MAIN(DemoStationTest)

@@ -17,6 +17,7 @@ from urllib.parse import urlsplit
 
 from .util import wait_until
 
+ENDLESS_RATE = 2 * 1024 * 1024  # bytes per second of an endless body
 FAULTS = ("500", "not-json", "hang", "huge", "close", "slow", "stall", "endless")
 
 
@@ -36,6 +37,9 @@ class Transfer:
     request: "Request"
     bytes_sent: int = 0
     ended: float = None  # time.monotonic()
+    # What the client had taken out of its socket: sent, less what was still queued in the
+    # kernel on either side (seen in /proc/net/tcp) when last looked at.
+    bytes_read: int = 0
 
 
 @dataclass(frozen=True)
@@ -156,7 +160,8 @@ class ScriptedHttpServer:
     def transfers(self):
         """The endless bodies served so far (copies)."""
         with self._lock:
-            return [Transfer(t.request, t.bytes_sent, t.ended) for t in self._transfers]
+            return [Transfer(t.request, t.bytes_sent, t.ended, t.bytes_read)
+                    for t in self._transfers]
 
     def _record(self, request):
         with self._lock:
@@ -248,9 +253,40 @@ class _Handler(BaseHTTPRequestHandler):
             chunk = b"x" * 16384
             self.wfile.write(b"%x\r\n%s\r\n" % (len(head), head))
             transfer.bytes_sent += len(head)
+            # At about 2 MiB/s: a client that lets go late by a fraction of a second leaves
+            # little in the kernel's buffers, which would count here as sent.
+            began = time.monotonic()
             while not owner._release.is_set():
                 self.wfile.write(b"%x\r\n%s\r\n" % (len(chunk), chunk))
+                queued = _queued_on_loopback(self.server.server_address[1], self.client_address[1])
                 with owner._lock:
                     transfer.bytes_sent += len(chunk)
+                    if queued is not None:
+                        transfer.bytes_read = transfer.bytes_sent - queued
+                ahead = began + transfer.bytes_sent / ENDLESS_RATE - time.monotonic()
+                if ahead > 0:
+                    time.sleep(ahead)
         finally:
             transfer.ended = time.monotonic()
+
+
+def _queued_on_loopback(server_port, client_port):
+    """Bytes of a 127.0.0.1 connection still in the kernel: unsent or unacknowledged at the
+    server plus unread at the client. None once the connection is gone."""
+    server_end = f"0100007F:{server_port:04X}"
+    client_end = f"0100007F:{client_port:04X}"
+    queued, seen = 0, 0
+    try:
+        with open("/proc/net/tcp") as table:
+            for line in table:
+                fields = line.split()
+                if len(fields) < 5 or fields[3] != "01":  # established only
+                    continue
+                tx, rx = (int(value, 16) for value in fields[4].split(":"))
+                if (fields[1], fields[2]) == (server_end, client_end):
+                    queued, seen = queued + tx, seen + 1
+                elif (fields[1], fields[2]) == (client_end, server_end):
+                    queued, seen = queued + rx, seen + 1
+    except OSError:
+        return None
+    return queued if seen == 2 else None

@@ -8,6 +8,7 @@ needs root), with a resolv.conf naming a server on 127.0.0.1 that this scenario 
 desktop stays outside: X, the session bus and the sound server are reached through their socket
 files."""
 # e2e-timeout: 90
+# e2e-run-serial
 
 import os
 import shutil

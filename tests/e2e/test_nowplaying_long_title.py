@@ -3,7 +3,6 @@
 one of its buttons can still be clicked (share, play/pause, shop, settings)."""
 # e2e-timeout: 120
 
-import json
 import tempfile
 import textwrap
 import time

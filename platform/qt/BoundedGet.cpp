@@ -5,6 +5,13 @@
 #include <QTimer>
 #include <memory>
 
+namespace {
+
+// How much of a body the reply may hold before it is taken out.
+constexpr qint64 kReadChunk = 64 * 1024;
+
+} // namespace
+
 void forgetBetweenRequests(QNetworkAccessManager& manager)
 {
     manager.setCookieJar(nullptr);
@@ -26,8 +33,12 @@ void boundedGet(QNetworkAccessManager& manager,
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
 
     QNetworkReply* reply = manager.get(request);
-    // Never buffer more than one byte past the cap: beyond it the transfer is dropped unread.
-    reply->setReadBufferSize(limits.maxBodyBytes + 1);
+    // The body is taken out of the reply as it comes, so the reply's own buffer stays small. Left
+    // to fill, that buffer stops the transfer without a word, and a body that comes in chunks can
+    // fill it short of the cap: the request would then hang on to its connection until the
+    // deadline instead of being dropped at the cap.
+    reply->setReadBufferSize(kReadChunk);
+    auto body = std::make_shared<QByteArray>();
     // Our connections hang on this guard, so that ending the request cuts them and only them:
     // the manager's own connections to the reply must stay for abort() to free its connection.
     auto* guard = new QObject(reply);
@@ -60,18 +71,30 @@ void boundedGet(QNetworkAccessManager& manager,
         if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > cap)
             tooLarge();
     });
+    // Never more than one byte past the cap is kept: beyond it the transfer is dropped unread.
+    const auto take = [reply, body, tooLarge, cap] {
+        body->append(reply->read(cap + 1 - body->size()));
+        if (body->size() > cap) {
+            tooLarge();
+            return false;
+        }
+        return true;
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, guard, take);
     QObject::connect(reply, &QNetworkReply::downloadProgress, guard,
-                     [reply, tooLarge, cap](qint64 received) {
-                         if (received > cap || reply->bytesAvailable() > cap)
+                     [tooLarge, cap](qint64 received) {
+                         if (received > cap)
                              tooLarge();
                      });
-    QObject::connect(reply, &QNetworkReply::finished, guard, [reply, finish, fail] {
+    QObject::connect(reply, &QNetworkReply::finished, guard, [reply, body, take, finish, fail] {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid()) {
             fail(reply->errorString());
             return;
         }
-        BoundedResponse response{std::nullopt, status.toInt(), reply->readAll(), std::nullopt};
+        if (!take())
+            return;
+        BoundedResponse response{std::nullopt, status.toInt(), *body, std::nullopt};
         if (reply->error() != QNetworkReply::NoError)
             response.transferError = reply->errorString();
         (*finish)(response);

@@ -18,6 +18,8 @@ class HttpClientTest : public QObject
     void answers();
     void connectionRefusedFails();
     void stalledAnswersFreeTheirConnections();
+    void oversizedBodyIsDroppedAtTheCap_data();
+    void oversizedBodyIsDroppedAtTheCap();
     void decodesAnyJsonValue_data();
     void decodesAnyJsonValue();
 
@@ -127,6 +129,31 @@ void HttpClientTest::stalledAnswersFreeTheirConnections()
     QTRY_COMPARE_WITH_TIMEOUT(failures, 7, 5000);
     const HttpResult result = get(client, server.url(QStringLiteral("/status")));
     QVERIFY(std::holds_alternative<QJsonValue>(result));
+}
+
+void HttpClientTest::oversizedBodyIsDroppedAtTheCap_data()
+{
+    using Response = LocalHttpServer::Response;
+    QTest::addColumn<Response>("response");
+    const QByteArray large = '"' + QByteArray(20000, 'x') + '"';
+    QTest::newRow("with its length") << Response{200, large, {}, false, 0};
+    // Chunks that do not add up to the cap: the transfer must not wait at the cap's edge.
+    QTest::newRow("in chunks") << Response{200, large, {}, false, 3000};
+    QTest::newRow("in one chunk") << Response{200, large, {}, false, 20000};
+}
+
+void HttpClientTest::oversizedBodyIsDroppedAtTheCap()
+{
+    QFETCH(LocalHttpServer::Response, response);
+    LocalHttpServer server;
+    server.route(QStringLiteral("/status"), response);
+    // A deadline far off, so that only the cap can end the request.
+    QtHttpClient client(QStringLiteral("Palmora/test"), {10s, 4096});
+
+    const HttpResult result = get(client, server.url(QStringLiteral("/status")));
+    QVERIFY(std::holds_alternative<HttpFailure>(result));
+    QVERIFY2(std::get<HttpFailure>(result).message.contains(QLatin1String("larger than 4096")),
+             qPrintable(std::get<HttpFailure>(result).message));
 }
 
 void HttpClientTest::decodesAnyJsonValue_data()

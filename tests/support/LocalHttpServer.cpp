@@ -39,11 +39,25 @@ void LocalHttpServer::serve(QTcpSocket* socket)
         if (response.hang)
             return;
 
-        QByteArray out = "HTTP/1.0 " + QByteArray::number(response.status) + " X\r\n";
+        const bool chunked = response.chunkSize > 0;
+        QByteArray out =
+            (chunked ? "HTTP/1.1 " : "HTTP/1.0 ") + QByteArray::number(response.status) + " X\r\n";
         for (const auto& [name, value] : response.headers)
             out += name + ": " + value + "\r\n";
-        out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-        out += "Connection: close\r\n\r\n" + response.body;
+        if (chunked)
+            out += "Transfer-Encoding: chunked\r\n";
+        else
+            out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        out += "Connection: close\r\n\r\n";
+        if (chunked) {
+            for (qsizetype at = 0; at < response.body.size(); at += response.chunkSize) {
+                const QByteArray chunk = response.body.mid(at, response.chunkSize);
+                out += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+            }
+            out += "0\r\n\r\n";
+        } else {
+            out += response.body;
+        }
         socket->write(out);
         socket->disconnectFromHost();
     });

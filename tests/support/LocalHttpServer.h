@@ -6,8 +6,8 @@
 #include <QTcpServer>
 #include <QUrl>
 
-// A scripted HTTP/1.0 server on 127.0.0.1 for tests: each path answers with a fixed response, or
-// accepts and never answers. Counts the requests it has read.
+// A scripted HTTP/1.0 (or chunked HTTP/1.1) server on 127.0.0.1 for tests: each path answers with a
+// fixed response, or accepts and never answers. Counts the requests it has read.
 class LocalHttpServer : public QObject
 {
     Q_OBJECT
@@ -19,6 +19,7 @@ class LocalHttpServer : public QObject
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers;
         bool hang = false; // accept, read the request, never answer
+        int chunkSize = 0; // > 0: the body in chunks of this size (HTTP/1.1), with no length
     };
 
     explicit LocalHttpServer(QObject* parent = nullptr);

@@ -9,5 +9,8 @@ Modules:
     audio     recording the null sink's monitor and analysing what was played
     dbus      calls on the private bus, a StatusNotifierItem watcher and a notification recorder
     proc      running the app binary, and a scriptable HTTP server on 127.0.0.1
+    faultstream  a stream front that refuses (404, a portal page) or hangs up for the station
+    recovery  the shared check of a stream refused for a while, then heard on the slow retry
+    dns       a one-name DNS server for a network namespace of a scenario's own
     scenario  unittest entry point that prints a closing summary line
 """

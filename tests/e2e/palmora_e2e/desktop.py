@@ -20,6 +20,7 @@ import contextlib
 import os
 import select
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -139,10 +140,7 @@ class HeadlessDesktop:
                 raise
             self.bus_address = self._read_line(bus_fd, "dbus")
             self._build_env()
-            self._spawn("pulseaudio", ["pulseaudio", "-n", "--daemonize=no", "--system=false",
-                                       "--exit-idle-time=-1", "--disallow-exit",
-                                       "--disable-shm=yes", "--use-pid-file=no",
-                                       "-F", str(self.run_dir / "session.pa")])
+            self._spawn_sound_server()
             if self.tray:
                 self._spawn("trayer", ["trayer", "--edge", "top", "--align", "right",
                                        "--widthtype", "request", "--height", "24",
@@ -195,6 +193,30 @@ class HeadlessDesktop:
         dest = Path(dest) if dest else artifacts_dir() / "desktop-logs"
         shutil.copytree(self.run_dir / "logs", dest, dirs_exist_ok=True)
         return dest
+
+    # -- the sound server --------------------------------------------------------------------
+
+    def _spawn_sound_server(self):
+        self._spawn("pulseaudio", ["pulseaudio", "-n", "--daemonize=no", "--system=false",
+                                   "--exit-idle-time=-1", "--disallow-exit",
+                                   "--disable-shm=yes", "--use-pid-file=no",
+                                   "-F", str(self.run_dir / "session.pa")])
+
+    def stop_sound_server(self, kill=True):
+        """Ends the sound server as a crash would (SIGKILL), or by SIGTERM if not `kill`.
+        Only for a desktop of this run's own (not one attached from the fixture)."""
+        pid, started = self.processes.pop("pulseaudio")
+        popen = self._popen.pop("pulseaudio", None)
+        if kill and pids.is_alive(pid, started):
+            os.kill(pid, signal.SIGKILL)
+        pids.terminate(pid, started, child=popen)
+        # A killed server leaves its socket behind; the new one must not find it in use.
+        (self.run_dir / "pulse" / "native").unlink(missing_ok=True)
+
+    def start_sound_server(self):
+        """Starts the sound server again, with the same sinks and socket; returns once ready."""
+        self._spawn_sound_server()
+        self._wait_ready("pulseaudio", self._pulse_ready)
 
     # -- conveniences ------------------------------------------------------------------------
 

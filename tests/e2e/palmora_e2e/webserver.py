@@ -8,6 +8,7 @@
 """
 
 import json
+import socket
 import threading
 import time
 from dataclasses import dataclass, field
@@ -16,7 +17,8 @@ from urllib.parse import urlsplit
 
 from .util import wait_until
 
-FAULTS = ("500", "not-json", "hang", "huge", "close", "slow")
+ENDLESS_RATE = 2 * 1024 * 1024  # bytes per second of an endless body
+FAULTS = ("500", "not-json", "hang", "huge", "close", "slow", "stall", "endless")
 
 
 @dataclass
@@ -25,6 +27,19 @@ class Response:
     body: bytes = b""
     headers: dict = field(default_factory=dict)
     delay: float = 0.0  # seconds before the response starts
+    stall: float = 0.0  # seconds between the headers and the body
+
+
+@dataclass
+class Transfer:
+    """One endless body: how much of it the client took, and when it let go."""
+
+    request: "Request"
+    bytes_sent: int = 0
+    ended: float = None  # time.monotonic()
+    # What the client had taken out of its socket: sent, less what was still queued in the
+    # kernel on either side (seen in /proc/net/tcp) when last looked at.
+    bytes_read: int = 0
 
 
 @dataclass(frozen=True)
@@ -43,6 +58,7 @@ class ScriptedHttpServer:
         self.huge_size = huge_size
         self._routes = {}
         self._requests = []
+        self._transfers = []
         self._lock = threading.Lock()
         self._release = threading.Event()
         self._server = None
@@ -101,7 +117,9 @@ class ScriptedHttpServer:
     def set_fault(self, path, kind, seconds=5.0):
         """kind: "500" (server error), "not-json" (200 with an HTML body), "hang" (never
         answers until stop()), "huge" (endless-looking JSON body of huge_size bytes), "close"
-        (closes the connection without a response), "slow" (answers after `seconds`)."""
+        (closes the connection without a response), "slow" (answers after `seconds`), "stall"
+        (sends the headers of a JSON answer, then nothing for `seconds`), "endless" (a chunked
+        JSON body that never ends; see transfers())."""
         if kind not in FAULTS:
             raise ValueError(f"unknown fault {kind}; one of {FAULTS}")
         if kind == "500":
@@ -111,6 +129,9 @@ class ScriptedHttpServer:
                               "application/json")
         elif kind == "slow":
             self.set_response(path, 200, "{}", "application/json", delay=seconds)
+        elif kind == "stall":
+            self._set(path, [Response(200, b"{}", {"Content-Type": "application/json"},
+                                      stall=seconds)])
         else:
             self._set(path, kind)
 
@@ -135,6 +156,12 @@ class ScriptedHttpServer:
         """Waits until `count` requests (to `path`, if given) arrived; returns them."""
         return wait_until(lambda: (lambda found: found if len(found) >= count else None)(
             self.requests(path)), timeout=timeout, what=f"{count} request(s) to {path or 'any'}")
+
+    def transfers(self):
+        """The endless bodies served so far (copies)."""
+        with self._lock:
+            return [Transfer(t.request, t.bytes_sent, t.ended, t.bytes_read)
+                    for t in self._transfers]
 
     def _record(self, request):
         with self._lock:
@@ -171,6 +198,8 @@ class _Handler(BaseHTTPRequestHandler):
                 self.close_connection = True
             elif route == "huge":
                 self._send_huge(owner.huge_size, send_body)
+            elif route == "endless":
+                self._send_endless(request, send_body)
             else:
                 self._send(route, send_body)
         except (BrokenPipeError, ConnectionResetError):
@@ -184,6 +213,10 @@ class _Handler(BaseHTTPRequestHandler):
             self.send_header(name, value)
         self.send_header("Content-Length", str(len(response.body)))
         self.end_headers()
+        if response.stall:
+            self.wfile.flush()
+            if self.server_owner._release.wait(response.stall):
+                return
         if send_body:
             self.wfile.write(response.body)
 
@@ -201,3 +234,59 @@ class _Handler(BaseHTTPRequestHandler):
         while left > 0:
             self.wfile.write(chunk[:left])
             left -= min(left, len(chunk))
+
+    def _send_endless(self, request, send_body):
+        owner = self.server_owner
+        transfer = Transfer(request)
+        with owner._lock:
+            owner._transfers.append(transfer)
+        # A small send buffer, so what counts as sent is close to what the client read.
+        self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, 32 * 1024)
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Transfer-Encoding", "chunked")
+        self.end_headers()
+        try:
+            if not send_body:
+                return
+            head = b'{"padding": "'
+            chunk = b"x" * 16384
+            self.wfile.write(b"%x\r\n%s\r\n" % (len(head), head))
+            transfer.bytes_sent += len(head)
+            # At about 2 MiB/s: a client that lets go late by a fraction of a second leaves
+            # little in the kernel's buffers, which would count here as sent.
+            began = time.monotonic()
+            while not owner._release.is_set():
+                self.wfile.write(b"%x\r\n%s\r\n" % (len(chunk), chunk))
+                queued = _queued_on_loopback(self.server.server_address[1], self.client_address[1])
+                with owner._lock:
+                    transfer.bytes_sent += len(chunk)
+                    if queued is not None:
+                        transfer.bytes_read = transfer.bytes_sent - queued
+                ahead = began + transfer.bytes_sent / ENDLESS_RATE - time.monotonic()
+                if ahead > 0:
+                    time.sleep(ahead)
+        finally:
+            transfer.ended = time.monotonic()
+
+
+def _queued_on_loopback(server_port, client_port):
+    """Bytes of a 127.0.0.1 connection still in the kernel: unsent or unacknowledged at the
+    server plus unread at the client. None once the connection is gone."""
+    server_end = f"0100007F:{server_port:04X}"
+    client_end = f"0100007F:{client_port:04X}"
+    queued, seen = 0, 0
+    try:
+        with open("/proc/net/tcp") as table:
+            for line in table:
+                fields = line.split()
+                if len(fields) < 5 or fields[3] != "01":  # established only
+                    continue
+                tx, rx = (int(value, 16) for value in fields[4].split(":"))
+                if (fields[1], fields[2]) == (server_end, client_end):
+                    queued, seen = queued + tx, seen + 1
+                elif (fields[1], fields[2]) == (client_end, server_end):
+                    queued, seen = queued + rx, seen + 1
+    except OSError:
+        return None
+    return queued if seen == 2 else None

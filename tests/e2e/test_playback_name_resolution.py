@@ -1,0 +1,118 @@
+#!/usr/bin/python3
+"""Started before the network can resolve names (autostart before the Wi-Fi is up): the station's
+name does not resolve at first, and a name server appears 6 s later. The tone is heard within the
+back-off's next step, with no toggle.
+
+The app and the station run in a network and mount namespace of their own (unshare -mn, which
+needs root), with a resolv.conf naming a server on 127.0.0.1 that this scenario starts late. The
+desktop stays outside: X, the session bus and the sound server are reached through their socket
+files."""
+# e2e-timeout: 90
+# e2e-run-serial
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+from palmora_e2e import scenario
+from palmora_e2e.audio import Recorder
+from palmora_e2e.desktop import HeadlessDesktop
+from palmora_e2e.proc import demo_station_binary
+from palmora_e2e.util import artifact_path
+
+STATION_NAME = "radio.palmora.test"
+DNS_AFTER = 6.0
+# Attempts come 1, 2, 4 then 8 s apart (each up to a tenth shorter): a server up at 6 s is found
+# by the attempt at about 7 s, or at the latest by the one after, 8 s later.
+HEARD_WITHIN = 8.0 + 4.0
+INSIDE = "--inside-namespace"
+
+
+def inside_namespace(resolv_conf):
+    """In the new namespaces: loopback up, our resolv.conf in place, the station and the app
+    started, then the name server after DNS_AFTER s. Prints what it did; runs until SIGTERM."""
+    from palmora_e2e.dns import OneNameDns
+    from palmora_e2e.proc import App
+    from palmora_e2e.station import DemoStation
+
+    subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+    subprocess.run(["mount", "--bind", resolv_conf, "/etc/resolv.conf"], check=True)
+    env = dict(os.environ)
+    station = DemoStation(env, track_length=600)
+    base = f"http://{STATION_NAME}:{station.port}"
+    app = App(env, ["--stream-url", f"{base}/{station.station_id}/listen",
+                    "--status-url", f"{base}/stations/{station.station_id}/status"])
+    stopping = []
+    signal.signal(signal.SIGTERM, lambda *_: stopping.append(True))
+    try:
+        print(f"tone {station.tone()}", flush=True)
+        app.start()
+        print(f"launched {time.monotonic()}", flush=True)
+        time.sleep(DNS_AFTER)
+        dns = OneNameDns(STATION_NAME)
+        print(f"dns {time.monotonic()}", flush=True)
+        while not stopping:
+            time.sleep(0.1)
+        print(f"queries {dns.queries}", flush=True)
+        print(f"running {app.running()}", flush=True)
+    finally:
+        app.stop()
+        station.stop()
+
+
+class NameResolution(unittest.TestCase):
+    def test_heard_once_the_name_resolves(self):
+        scenario.require_app()
+        if not demo_station_binary():
+            self.skipTest("the demo station is not built")
+        if os.geteuid() != 0 or not shutil.which("unshare") or not shutil.which("ip"):
+            self.skipTest("needs root, unshare and ip for a network namespace of its own")
+        desktop = HeadlessDesktop(tray=True, notifyd=False).start()
+        self.addCleanup(desktop.stop)
+        folder = Path(tempfile.mkdtemp(prefix="palmora-dns-"))
+        self.addCleanup(shutil.rmtree, folder, True)
+        resolv = folder / "resolv.conf"
+        resolv.write_text("nameserver 127.0.0.1\noptions timeout:1 attempts:1\n")
+
+        with Recorder(desktop.env, "name-resolution") as recorder, \
+                open(artifact_path("namespace.log"), "wb") as log:
+            child = subprocess.Popen(
+                ["unshare", "-mn", sys.executable, os.path.abspath(__file__), INSIDE, str(resolv)],
+                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=log, env=desktop.env,
+                text=True)
+            self.addCleanup(child.stdout.close)
+            self.addCleanup(child.wait)
+            self.addCleanup(lambda: child.poll() is None and child.send_signal(signal.SIGTERM))
+            said = {}
+            for key in ("tone", "launched", "dns"):
+                words = child.stdout.readline().split()
+                if not words or words[0] != key:
+                    self.fail(f"the namespace said {words} where {key} was due; see namespace.log")
+                said[key] = float(words[1])
+            heard = recorder.wait_for_sound(timeout=HEARD_WITHIN + 10, since=said["launched"])
+            time.sleep(1.2)
+            child.send_signal(signal.SIGTERM)
+            tail = dict(line.split(None, 1) for line in child.stdout.read().splitlines() if line)
+        recording = recorder.recording
+        stats = recording.stats(start=recording.offset_at(heard) + 0.1,
+                                end=recording.offset_at(heard) + 1.1)
+        print(f"\nname server up {said['dns'] - said['launched']:.1f} s after launch; tone heard "
+              f"{heard - said['dns']:.2f} s after that; {tail.get('queries', '?').strip()} "
+              f"queries")
+        self.assertEqual(tail.get("running", "").strip(), "True", "the app kept running")
+        self.assertGreater(heard, said["dns"], "heard before the name could resolve")
+        self.assertLessEqual(heard - said["dns"], HEARD_WITHIN)
+        self.assertLess(abs(stats.rough_frequency - said["tone"]), max(15, said["tone"] * 0.05))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == INSIDE:
+        inside_namespace(sys.argv[2])
+    else:
+        scenario.main()

@@ -1,0 +1,24 @@
+#!/usr/bin/python3
+"""A hotel network's login portal answers the stream address with an HTML page (200, text/html)
+for ten seconds, then lets the stream through: sound returns on the next slow retry, without a
+toggle."""
+# e2e-timeout: 150
+
+import unittest
+
+from palmora_e2e import scenario
+from palmora_e2e.faultstream import PORTAL
+from palmora_e2e.proc import demo_station_binary
+from palmora_e2e.recovery import refused_then_plays
+
+
+class PortalPageForAWhile(unittest.TestCase):
+    def test_sound_returns_on_the_slow_retry(self):
+        scenario.require_app()
+        if not demo_station_binary():
+            self.skipTest("the demo station is not built")
+        refused_then_plays(self, PORTAL)
+
+
+if __name__ == "__main__":
+    scenario.main()

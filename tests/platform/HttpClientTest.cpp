@@ -148,7 +148,8 @@ void HttpClientTest::oversizedBodyIsDroppedAtTheCap()
     LocalHttpServer server;
     server.route(QStringLiteral("/status"), response);
     // A deadline far off, so that only the cap can end the request.
-    QtHttpClient client(QStringLiteral("Palmora/test"), {10s, 4096});
+    BoundedHttp http(QStringLiteral("Palmora/test"), {10s, 4096});
+    QtHttpClient client(http);
 
     const HttpResult result = get(client, server.url(QStringLiteral("/status")));
     QVERIFY(std::holds_alternative<HttpFailure>(result));

@@ -2,5 +2,6 @@
 
 // What the desktop shows of the application, from one place.
 inline constexpr char kApplicationName[] = "Palmora";
-// The desktop-file and icon name, also the application's name for settings and the bus.
+// The application's name for settings, the bus and its windows' class (the desktop id is in
+// config/AppId.h).
 inline constexpr char kApplicationId[] = "palmora";

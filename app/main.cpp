@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/CompositionRoot.h"
 #include "app/Names.h"
+#include "config/AppId.h"
 #include "config/CommandLine.h"
 
 #include <QCoreApplication>
@@ -39,7 +40,7 @@ int main(int argc, char** argv)
 
     Application application(argc, argv);
     Application::setApplicationDisplayName(QString::fromLatin1(kApplicationName));
-    Application::setDesktopFileName(QString::fromLatin1(kApplicationId));
+    Application::setDesktopFileName(QString::fromLatin1(kDesktopAppId));
     Application::setWindowIcon(QIcon(QStringLiteral(":/images/palmora.svg")));
     Application::setQuitOnLastWindowClosed(false);
 

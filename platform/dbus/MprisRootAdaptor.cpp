@@ -1,5 +1,7 @@
 #include "platform/dbus/MprisRootAdaptor.h"
 
+#include "config/AppId.h"
+
 MprisRootAdaptor::MprisRootAdaptor(QObject* parent)
     : QDBusAbstractAdaptor(parent)
 {
@@ -10,8 +12,8 @@ QString MprisRootAdaptor::identity() const
     return QStringLiteral("Palmora");
 }
 
-// The name of palmora.desktop, without its suffix.
+// The name of the installed desktop entry, without its suffix.
 QString MprisRootAdaptor::desktopEntry() const
 {
-    return QStringLiteral("palmora");
+    return QString::fromLatin1(kDesktopAppId);
 }

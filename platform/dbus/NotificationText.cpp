@@ -1,5 +1,7 @@
 #include "platform/dbus/NotificationText.h"
 
+#include "config/AppId.h"
+
 #include <QStringList>
 #include <QVariantMap>
 
@@ -7,7 +9,7 @@ namespace {
 
 const QString kAppName = QStringLiteral("Palmora");
 // The application's icon and desktop entry share one name.
-const QString kAppId = QStringLiteral("palmora");
+const QString kAppId = QString::fromLatin1(kDesktopAppId);
 // Asks the server to use its own expiry.
 constexpr qint32 kServerDefaultTimeout = -1;
 

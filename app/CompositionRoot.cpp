@@ -4,6 +4,7 @@
 #include "app/CrashOnExceptions.h"
 #include "app/Names.h"
 #include "app/ThePopover.h"
+#include "config/BuildConfig.h"
 #include "platform/dbus/SystemMediaKeyTap.h"
 #include "platform/qt/TrayStatusItem.h"
 
@@ -13,7 +14,7 @@ PlayerServices playerServices(AudioPlayer& player,
                               HttpClient& http,
                               NotificationCenter& notifications,
                               Workspace& workspace,
-                              Updater& updater,
+                              Updater* updater,
                               const Config& config)
 {
     return PlayerServices{player,  http,         notifications, workspace,
@@ -26,10 +27,13 @@ PlayerServices playerServices(AudioPlayer& player,
 CompositionRoot::CompositionRoot(Application& application, const Config& config)
     : m_crashReporter(config.version)
     , m_http(QStringLiteral("%1/%2").arg(QString::fromLatin1(kApplicationName), config.version))
-    , m_updater(config.updateFeedURL, config.version)
+    // Where a package manager updates Palmora, nothing is built that would fetch the feed.
+    , m_updater(PALMORA_UPDATE_CHECK
+                    ? std::make_unique<AppcastUpdater>(config.updateFeedURL, config.version)
+                    : nullptr)
     , m_storyboard(
           QString::fromLatin1(kMainLayout),
-          playerServices(m_player, m_http, m_notifications, m_workspace, m_updater, config))
+          playerServices(m_player, m_http, m_notifications, m_workspace, m_updater.get(), config))
     , m_delegate(AppDelegate::Collaborators{
           m_defaults,
           m_crashReporter,

@@ -11,6 +11,8 @@
 #include "platform/update/AppcastUpdater.h"
 #include "platform/xdg/XdgWorkspace.h"
 
+#include <memory>
+
 class Application;
 
 // The one place that chooses the real implementations: it builds them, the player screen's
@@ -31,7 +33,7 @@ class CompositionRoot
     QtHttpClient m_http;
     DBusNotificationCenter m_notifications;
     XdgWorkspace m_workspace;
-    AppcastUpdater m_updater;
+    std::unique_ptr<AppcastUpdater> m_updater; // none in a build without the update check
     Storyboard m_storyboard;
     AppDelegate m_delegate;
 };

@@ -138,7 +138,7 @@ struct ShellFixture
                                          http,
                                          notifications,
                                          workspace,
-                                         updater,
+                                         &updater,
                                          popover,
                                          Config::compiledIn(),
                                          [this] { ++terminations; },

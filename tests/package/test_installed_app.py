@@ -1,7 +1,6 @@
 #!/usr/bin/python3
 """The installed package on the headless desktop: /usr/bin/palmora ($PALMORA_BIN) shows its icon
-in the tray and plays the demo station, heard at the null sink's monitor; the settings menu of the
-package's build offers no update check."""
+in the tray and plays the demo station, heard at the null sink's monitor."""
 
 import time
 import unittest

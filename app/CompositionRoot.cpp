@@ -4,6 +4,7 @@
 #include "app/CrashOnExceptions.h"
 #include "app/SystemMediaKeyTap.h"
 #include "app/ThePopover.h"
+#include "config/BuildConfig.h"
 #include "config/Names.h"
 #include "platform/dbus/SessionInstance.h"
 #include "platform/dbus/StatusNotifierHostWatch.h"
@@ -40,7 +41,7 @@ PlayerServices playerServices(AudioPlayer& player,
                               HttpClient& http,
                               NotificationCenter& notifications,
                               Workspace& workspace,
-                              Updater& updater,
+                              Updater* updater,
                               const Config& config)
 {
     return PlayerServices{player,  http,         notifications, workspace,
@@ -56,11 +57,14 @@ CompositionRoot::CompositionRoot(Application& application,
     : m_crashReporter(config.version)
     , m_network(QStringLiteral("%1/%2").arg(QString::fromLatin1(kApplicationName), config.version))
     , m_http(m_network)
-    , m_updater(config.updateFeedURL, config.version, m_network)
+    // Where a package manager updates Palmora, nothing is built that would fetch the feed.
+    , m_updater(PALMORA_UPDATE_CHECK ? std::make_unique<AppcastUpdater>(
+                                           config.updateFeedURL, config.version, m_network)
+                                     : nullptr)
     , m_sessionEvents(QDBusConnection::systemBus())
     , m_storyboard(
           QString::fromLatin1(kMainLayout),
-          playerServices(m_player, m_http, m_notifications, m_workspace, m_updater, config))
+          playerServices(m_player, m_http, m_notifications, m_workspace, m_updater.get(), config))
     , m_delegate(AppDelegate::Collaborators{
           m_defaults,
           m_crashReporter,

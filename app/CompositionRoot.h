@@ -14,6 +14,8 @@
 #include "platform/update/AppcastUpdater.h"
 #include "platform/xdg/XdgWorkspace.h"
 
+#include <memory>
+
 class Application;
 class SessionInstance;
 
@@ -40,7 +42,7 @@ class CompositionRoot
     QtHttpClient m_http;
     DBusNotificationCenter m_notifications;
     XdgWorkspace m_workspace;
-    AppcastUpdater m_updater;
+    std::unique_ptr<AppcastUpdater> m_updater; // none in a build without the update check
     SystemSessionEvents m_sessionEvents;
     TerminationSignals m_terminationSignals;
     Storyboard m_storyboard;

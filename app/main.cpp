@@ -41,7 +41,7 @@ int main(int argc, char** argv)
 
     Application application(argc, argv);
     Application::setApplicationDisplayName(QString::fromLatin1(kApplicationName));
-    Application::setDesktopFileName(QString::fromLatin1(kProgramName));
+    Application::setDesktopFileName(QString::fromLatin1(kApplicationId));
     Application::setWindowIcon(QIcon(QStringLiteral(":/images/palmora.svg")));
     Application::setQuitOnLastWindowClosed(false);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/AppId.h"
+
 // The application's names, from one place: everything a user sees or a peer receives uses these.
 
 // What the desktop shows of the application.
@@ -7,8 +9,6 @@ inline constexpr char kApplicationName[] = "Palmora";
 // The program's short name: its executable, desktop entry and icon, its folder for settings and
 // state, and the prefix of what it prints.
 inline constexpr char kProgramName[] = "palmora";
-// The application's reverse-DNS id.
-inline constexpr char kApplicationId[] = "fm.palmora.Palmora";
 // The player's well-known name on the session bus as a media player.
 inline constexpr char kMprisBusName[] = "org.mpris.MediaPlayer2.palmora";
 // The application's one instance in a desktop session: its object on the session bus, under the

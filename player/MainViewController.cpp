@@ -182,14 +182,15 @@ void MainViewController::viewStore(QObject* /*sender*/)
 
 void MainViewController::setupSettingButton()
 {
-    setupSettingsMenu(m_outlets.settingsBtn, m_view,
-                      {[this](QObject* sender) { checkForUpdates(sender); },
-                       [this](QObject* sender) { quitApp(sender); }});
+    SettingsActions actions{{}, [this](QObject* sender) { quitApp(sender); }};
+    if (m_services.updater)
+        actions.checkForUpdates = [this](QObject* sender) { checkForUpdates(sender); };
+    setupSettingsMenu(m_outlets.settingsBtn, m_view, actions);
 }
 
 void MainViewController::checkForUpdates(QObject* sender)
 {
-    m_services.updater.checkForUpdates(sender);
+    m_services.updater->checkForUpdates(sender);
 }
 
 void MainViewController::quitApp(QObject* /*sender*/)

@@ -31,7 +31,8 @@ struct PlayerServices
     HttpClient& http;
     NotificationCenter& notifications;
     Workspace& workspace;
-    Updater& updater;
+    // None where the build has no update check: the settings menu then offers none.
+    Updater* updater;
     Popover& popover;
     Config config;
     // Ends the application through its normal sequence (so the termination hook runs).

@@ -22,9 +22,13 @@ void setupSettingsMenu(QToolButton* button, QWidget* shortcutScope, const Settin
     if (!cogImage.isNull())
         cog->setIcon(QIcon(cogImage.pixmap(kCogSize)));
 
-    auto* check = new QAction(QStringLiteral("Check For Updates"), menu);
-    QObject::connect(check, &QAction::triggered, menu,
-                     [check, run = actions.checkForUpdates] { run(check); });
+    QList<QAction*> items{cog, nullptr};
+    if (actions.checkForUpdates) {
+        auto* check = new QAction(QStringLiteral("Check For Updates"), menu);
+        QObject::connect(check, &QAction::triggered, menu,
+                         [check, run = actions.checkForUpdates] { run(check); });
+        items << check << nullptr;
+    }
 
     auto* quit = new QAction(QStringLiteral("Quit Palmora"), menu);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -32,8 +36,8 @@ void setupSettingsMenu(QToolButton* button, QWidget* shortcutScope, const Settin
     if (shortcutScope)
         shortcutScope->addAction(quit);
 
-    for (QAction* item :
-         {cog, static_cast<QAction*>(nullptr), check, static_cast<QAction*>(nullptr), quit}) {
+    items << quit;
+    for (QAction* item : items) {
         QMenu* current = button->menu();
         if (!current)
             continue;

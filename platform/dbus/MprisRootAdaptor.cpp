@@ -34,8 +34,8 @@ QString MprisRootAdaptor::identity() const
     return QString::fromLatin1(kApplicationName);
 }
 
-// The name of the desktop entry, without its suffix.
+// The name of the installed desktop entry, without its suffix.
 QString MprisRootAdaptor::desktopEntry() const
 {
-    return QString::fromLatin1(kProgramName);
+    return QString::fromLatin1(kApplicationId);
 }

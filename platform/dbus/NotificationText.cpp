@@ -9,7 +9,7 @@ namespace {
 
 const QString kAppName = QString::fromLatin1(kApplicationName);
 // The application's icon and desktop entry share one name.
-const QString kAppIcon = QString::fromLatin1(kProgramName);
+const QString kAppId = QString::fromLatin1(kApplicationId);
 // Asks the server to use its own expiry.
 constexpr qint32 kServerDefaultTimeout = -1;
 
@@ -52,10 +52,10 @@ QString escapeNotificationMarkup(const QString& text)
 
 QVariantList notifyArguments(const QString& title, const QString& subtitle, bool bodyMarkup)
 {
-    const QVariantMap hints{{QStringLiteral("desktop-entry"), kAppIcon}};
+    const QVariantMap hints{{QStringLiteral("desktop-entry"), kAppId}};
     return {kAppName,
             QVariant::fromValue(quint32(0)),
-            kAppIcon,
+            kAppId,
             busText(title),
             bodyMarkup ? escapeNotificationMarkup(busText(subtitle)) : busText(subtitle),
             QStringList{},

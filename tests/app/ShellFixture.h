@@ -141,7 +141,7 @@ struct ShellFixture
                                          http,
                                          notifications,
                                          workspace,
-                                         updater,
+                                         &updater,
                                          popover,
                                          Config::compiledIn(),
                                          [this] { ++terminations; },

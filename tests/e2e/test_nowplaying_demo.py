@@ -105,7 +105,7 @@ class NowPlaying(unittest.TestCase):
             self.assertIn(pair, pairs)
         for note in announced:
             self.assertEqual(note["app_name"], "Palmora")
-            self.assertEqual(note["hints"].get("desktop-entry"), "palmora")
+            self.assertEqual(note["hints"].get("desktop-entry"), "fm.palmora.Palmora")
 
 
 if __name__ == "__main__":

@@ -59,7 +59,7 @@ struct Screen
                                 http,
                                 notifications,
                                 workspace,
-                                updater,
+                                &updater,
                                 popover,
                                 config,
                                 [this] { ++terminations; },

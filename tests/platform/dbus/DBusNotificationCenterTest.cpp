@@ -170,11 +170,12 @@ void DBusNotificationCenterTest::notify()
     const RecordingServer::Notification& n = server->received.first();
     QCOMPARE(n.appName, "Palmora");
     QCOMPARE(n.replacesId, 0u);
-    QCOMPARE(n.appIcon, "palmora");
+    QCOMPARE(n.appIcon, "fm.palmora.Palmora");
     QCOMPARE(n.summary, title);
     QCOMPARE(n.body, body);
     QCOMPARE(n.actions, QStringList());
-    QCOMPARE(n.hints, QVariantMap({{QStringLiteral("desktop-entry"), QStringLiteral("palmora")}}));
+    QCOMPARE(n.hints, QVariantMap({{QStringLiteral("desktop-entry"),
+                                    QStringLiteral("fm.palmora.Palmora")}}));
     QCOMPARE(n.expireTimeout, -1);
 }
 

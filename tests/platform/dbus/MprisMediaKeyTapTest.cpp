@@ -157,7 +157,7 @@ void MprisMediaKeyTapTest::properties_data()
 
     QTest::newRow("identity") << kRoot << "Identity" << QVariant(QStringLiteral("Palmora"));
     QTest::newRow("desktop entry")
-        << kRoot << "DesktopEntry" << QVariant(QStringLiteral("palmora"));
+        << kRoot << "DesktopEntry" << QVariant(QStringLiteral("fm.palmora.Palmora"));
     QTest::newRow("can quit") << kRoot << "CanQuit" << QVariant(true);
     QTest::newRow("can raise") << kRoot << "CanRaise" << QVariant(true);
     QTest::newRow("track list") << kRoot << "HasTrackList" << QVariant(false);

@@ -2,6 +2,7 @@
 
 import os
 import re
+import signal
 import subprocess
 
 from . import pids
@@ -89,6 +90,10 @@ class App:
             pids.terminate(self.pid, self._started, grace=grace, child=self._popen)
         self.returncode = self._popen.wait()
         return self.returncode
+
+    def signal(self, signum=signal.SIGTERM):
+        if self.running():
+            os.kill(self.pid, signum)
 
     def stdout(self):
         return self.stdout_path.read_text(errors="replace")

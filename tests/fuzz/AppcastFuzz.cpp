@@ -2,6 +2,7 @@
 // yields together with the input's first three lines read as versions.
 
 #include "FuzzLaw.h"
+#include "config/Config.h"
 #include "platform/update/Appcast.h"
 #include "platform/update/VersionCompare.h"
 
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const AppcastItem& item : feed.items) {
         law(!item.version.isEmpty(), "every item carries a version");
         for (const QUrl& link : {item.downloadPage, item.releaseNotesLink}) {
-            if (isWebLink(link))
+            if (isHttpURL(link))
                 law(readsAsWebAddress(link), "a link that is not http or https is never offered");
         }
     }

@@ -23,7 +23,8 @@ class RecordingDelegate : public MediaKeyDelegate
     void mediaKeyTap(MediaKeyTap*, const MediaKeyEvent& event) override
     {
         words.append(event.data1);
-        onMainThread = onMainThread && QThread::currentThread() == qApp->thread();
+        onMainThread =
+            onMainThread && QThread::currentThread() == QCoreApplication::instance()->thread();
     }
     QList<qint32> words;
     bool onMainThread = true;

@@ -122,7 +122,7 @@ struct ShellFixture
         delegate->setAutomaticShowDelay(kAutomaticShow);
     }
 
-    static constexpr std::chrono::milliseconds kAutomaticShow{150};
+    static constexpr std::chrono::milliseconds kAutomaticShow{80};
 
     QStringList log;
     Defaults defaults{log};

@@ -1,0 +1,9 @@
+#pragma once
+
+// The listener's own settings, as keys of the user defaults. Each is registered with its default
+// at launch; the listener's stored value wins.
+
+// Whether a new track is announced with a desktop notification (a bool, true by default).
+inline constexpr char kNotifyOnNewTrackKey[] = "NotifyOnNewTrack";
+// The playback volume as a slider shows it, 0.0 to 1.0 (a double, 1.0 by default).
+inline constexpr char kVolumeKey[] = "Volume";

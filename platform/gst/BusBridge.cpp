@@ -65,6 +65,8 @@ GstBusSyncReply BusBridge::onMessage(GstBus* /*bus*/, GstMessage* message, gpoin
 {
     if ((GST_MESSAGE_TYPE(message) & kForwarded) != 0)
         static_cast<BusBridge*>(data)->forward(message);
+    // A sync handler that drops a message owns it: the bus does not unref a dropped message.
+    gst_message_unref(message);
     return GST_BUS_DROP;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/CrashOnExceptions.h"
 #include "app/Storyboard.h"
+#include "config/Preferences.h"
 #include "player/Images.h"
 #include "player/MainViewController.h"
 
@@ -41,7 +42,8 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching()
 {
-    m_collaborators.defaults.registerDefaults({{QString::fromLatin1(kCrashOnExceptionsKey), true}});
+    m_collaborators.defaults.registerDefaults({{QString::fromLatin1(kCrashOnExceptionsKey), true},
+                                               {QString::fromLatin1(kNotifyOnNewTrackKey), true}});
     m_collaborators.crashReporter.start();
     setupButton();
     setupPopover();

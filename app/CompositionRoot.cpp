@@ -40,13 +40,15 @@ std::unique_ptr<StatusItem> makeTrayStatusItem()
 PlayerServices playerServices(AudioPlayer& player,
                               HttpClient& http,
                               NotificationCenter& notifications,
+                              UserDefaults& defaults,
                               Workspace& workspace,
                               Updater* updater,
                               const Config& config)
 {
-    return PlayerServices{player,  http,         notifications, workspace,
-                          updater, thePopover(), config,        [] { QCoreApplication::quit(); },
-                          {},      qtTimers()};
+    return PlayerServices{player,       http,      notifications,
+                          defaults,     workspace, updater,
+                          thePopover(), config,    [] { QCoreApplication::quit(); },
+                          {},           qtTimers()};
 }
 
 } // namespace
@@ -55,6 +57,7 @@ CompositionRoot::CompositionRoot(Application& application,
                                  const Config& config,
                                  SessionInstance& instance)
     : m_crashReporter(config.version)
+    , m_volume(m_player, m_defaults)
     , m_network(QStringLiteral("%1/%2").arg(QString::fromLatin1(kApplicationName), config.version))
     , m_http(m_network)
     // Where a package manager updates Palmora, nothing is built that would fetch the feed.
@@ -64,7 +67,8 @@ CompositionRoot::CompositionRoot(Application& application,
     , m_sessionEvents(QDBusConnection::systemBus())
     , m_storyboard(
           QString::fromLatin1(kMainLayout),
-          playerServices(m_player, m_http, m_notifications, m_workspace, m_updater.get(), config))
+          playerServices(
+              m_player, m_http, m_notifications, m_defaults, m_workspace, m_updater.get(), config))
     , m_delegate(AppDelegate::Collaborators{
           m_defaults,
           m_crashReporter,
@@ -75,9 +79,15 @@ CompositionRoot::CompositionRoot(Application& application,
                          ? m_storyboard.instantiateController(identifier)
                          : nullptr;
           },
-          [this](MediaKeyDelegate* delegate) {
-              return makeSystemMediaKeyTap(
-                  delegate, {[this] { m_delegate.raisePopover(); }, &QCoreApplication::quit});
+          [this](MediaKeyDelegate* delegate) -> std::unique_ptr<MediaKeyTap> {
+              auto tap = makeSystemMediaKeyTap(
+                  delegate, {[this] { m_delegate.raisePopover(); }, &QCoreApplication::quit,
+                             [this](double level) { m_volume.setLevel(level); }});
+              // The desktop's media controls show the volume, whoever changes it.
+              tap->setVolume(m_volume.level());
+              QObject::connect(&m_volume, &Volume::changed, tap.get(),
+                               &SystemMediaKeyTap::setVolume);
+              return tap;
           },
           &std::chrono::steady_clock::now,
           &m_sessionEvents,
@@ -88,6 +98,9 @@ CompositionRoot::CompositionRoot(Application& application,
     application.setCrashOnExceptions([this] { return crashOnExceptions(m_defaults); });
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &m_delegate,
                      &AppDelegate::applicationWillTerminate);
+    // Every way of quitting passes here; a notification of a track would outlast the player.
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &m_notifications,
+                     &DBusNotificationCenter::withdraw);
     QObject::connect(&m_terminationSignals, &TerminationSignals::received, &application,
                      &QCoreApplication::quit);
 }

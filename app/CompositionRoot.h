@@ -13,6 +13,7 @@
 #include "platform/qt/TerminationSignals.h"
 #include "platform/update/AppcastUpdater.h"
 #include "platform/xdg/XdgWorkspace.h"
+#include "player/Volume.h"
 
 #include <memory>
 
@@ -37,6 +38,8 @@ class CompositionRoot
     SettingsUserDefaults m_defaults;
     SignalCrashReporter m_crashReporter;
     GstAudioPlayer m_player;
+    // The listener's volume, stored in the defaults and given to the player from the start.
+    Volume m_volume;
     // One network manager for the status document and the update feed.
     BoundedHttp m_network;
     QtHttpClient m_http;

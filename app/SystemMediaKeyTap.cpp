@@ -62,6 +62,11 @@ void SystemMediaKeyTap::setNowPlaying(const QString& title, const QString& artis
     m_mpris.setNowPlaying(title, artist);
 }
 
+void SystemMediaKeyTap::setVolume(double volume)
+{
+    m_mpris.setVolume(volume);
+}
+
 void SystemMediaKeyTap::mediaKeyTap(MediaKeyTap* /*tap*/, const MediaKeyEvent& event)
 {
     m_delegate->mediaKeyTap(this, event);
@@ -72,8 +77,8 @@ void SystemMediaKeyTap::deliver(int keyState)
     m_delegate->mediaKeyTap(this, MediaKeyEvent{encodeMediaKey(kMediaKeyPlayPause, keyState)});
 }
 
-std::unique_ptr<MediaKeyTap> makeSystemMediaKeyTap(MediaKeyDelegate* delegate,
-                                                   MprisApplicationCalls calls)
+std::unique_ptr<SystemMediaKeyTap> makeSystemMediaKeyTap(MediaKeyDelegate* delegate,
+                                                         MprisApplicationCalls calls)
 {
     return std::make_unique<SystemMediaKeyTap>(delegate, QDBusConnection::sessionBus(),
                                                X11MediaKeyGrab::create(), std::move(calls));

@@ -29,6 +29,8 @@ class SystemMediaKeyTap : public QObject, public MediaKeyTap, private MediaKeyDe
     void stopWatchingMediaKeys() override;
     void setPlaying(bool playing) override;
     void setNowPlaying(const QString& title, const QString& artist) override;
+    // The playback volume the desktop's media controls show.
+    void setVolume(double volume);
 
   private:
     void mediaKeyTap(MediaKeyTap* tap, const MediaKeyEvent& event) override;
@@ -42,5 +44,5 @@ class SystemMediaKeyTap : public QObject, public MediaKeyTap, private MediaKeyDe
 
 // The tap on the session bus (with the application's Raise and Quit) and, under X11, the
 // application's X server.
-std::unique_ptr<MediaKeyTap> makeSystemMediaKeyTap(MediaKeyDelegate* delegate,
-                                                   MprisApplicationCalls calls = {});
+std::unique_ptr<SystemMediaKeyTap> makeSystemMediaKeyTap(MediaKeyDelegate* delegate,
+                                                         MprisApplicationCalls calls = {});

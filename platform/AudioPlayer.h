@@ -42,6 +42,10 @@ class AudioPlayer : public QObject
     virtual void play() = 0;
     // Stops the sound; the current item stays.
     virtual void pause() = 0;
+    // The loudness as a volume slider shows it (cubic): 0.0 silent to 1.0 the stream as it is,
+    // clamped to that range. It stays for every later item and start.
+    virtual void setVolume(double volume) = 0;
+    virtual double volume() const = 0;
 
   signals:
     // The current item has given sound and keeps giving it.

@@ -1,5 +1,6 @@
 #include "player/MainViewController.h"
 
+#include "config/Preferences.h"
 #include "player/ElidedLabel.h"
 #include "player/Images.h"
 #include "player/MediaKey.h"
@@ -142,6 +143,9 @@ void MainViewController::showTrack(const Track& record)
 
 void MainViewController::announce(const std::shared_ptr<const Track>& record)
 {
+    // Read each time: the listener may turn announcements off or on at any moment.
+    if (!m_services.defaults.boolValue(QString::fromLatin1(kNotifyOnNewTrackKey)))
+        return;
     if (m_services.popover.isShown() || !isPlaying())
         return;
     m_services.notifications.deliver(*record->title(), *record->artist());

@@ -7,6 +7,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Popover.h"
 #include "platform/Updater.h"
+#include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "player/LoadingBanner.h"
 #include "player/NowPlaying.h"
@@ -30,6 +31,8 @@ struct PlayerServices
     AudioPlayer& player;
     HttpClient& http;
     NotificationCenter& notifications;
+    // The listener's settings; read at each announcement whether new tracks are announced.
+    UserDefaults& defaults;
     Workspace& workspace;
     // None where the build has no update check: the settings menu then offers none.
     Updater* updater;

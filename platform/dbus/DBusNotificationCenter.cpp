@@ -13,6 +13,11 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+// A server answers Notify at once; one that does not within this time gives no id, and the next
+// notification then stands on its own.
+constexpr int kNotifyTimeoutMs = 2000;
+// The withdrawal at the end waits this long at most, so quitting never hangs on the server.
+constexpr int kWithdrawTimeoutMs = 500;
 
 } // namespace
 
@@ -27,29 +32,40 @@ DBusNotificationCenter::DBusNotificationCenter(const QDBusConnection& bus, QObje
 {
     if (!m_bus.isConnected())
         return;
-    // Another server may read the body differently: ask again once the owner changes.
+    // Another server may read the body differently, and knows nothing of the old one's ids.
     m_serverWatcher =
         new QDBusServiceWatcher(kService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(m_serverWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this] { m_bodyMarkup.reset(); });
+    connect(m_serverWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] {
+        m_bodyMarkup.reset();
+        m_lastId = 0;
+        ++m_server;
+    });
 }
 
 void DBusNotificationCenter::deliver(const QString& title, const QString& subtitle)
 {
     if (!m_bus.isConnected())
         return;
-    if (m_bodyMarkup) {
-        send(title, subtitle, *m_bodyMarkup);
+    m_pending.append({title, subtitle, std::nullopt});
+    sendNext();
+}
+
+void DBusNotificationCenter::sendNext()
+{
+    // One call at a time: the next notification needs the id the server gives this one.
+    if (m_askingCapabilities || m_notifying || m_pending.isEmpty())
+        return;
+    const std::optional<bool> bodyMarkup =
+        m_pending.first().bodyMarkup ? m_pending.first().bodyMarkup : m_bodyMarkup;
+    if (!bodyMarkup) {
+        askCapabilities();
         return;
     }
-    m_waiting.append({title, subtitle});
-    askCapabilities();
+    notify(m_pending.takeFirst(), *bodyMarkup);
 }
 
 void DBusNotificationCenter::askCapabilities()
 {
-    if (m_askingCapabilities)
-        return;
     m_askingCapabilities = true;
     const auto call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
                                                      QStringLiteral("GetCapabilities"));
@@ -59,23 +75,66 @@ void DBusNotificationCenter::askCapabilities()
                 finished->deleteLater();
                 m_askingCapabilities = false;
                 const QDBusPendingReply<QStringList> reply = *finished;
-                // Without an answer the body goes as written, and the next notification asks
-                // again (a server may have started since).
+                // Without an answer the notifications waiting now go with the body as written,
+                // and the next one asks again (a server may have started since).
                 const bool bodyMarkup =
                     !reply.isError() && reply.value().contains(QStringLiteral("body-markup"));
                 if (!reply.isError())
                     m_bodyMarkup = bodyMarkup;
-                const auto waiting = std::exchange(m_waiting, {});
-                for (const auto& [title, subtitle] : waiting)
-                    send(title, subtitle, bodyMarkup);
+                for (Pending& waiting : m_pending) {
+                    if (!waiting.bodyMarkup)
+                        waiting.bodyMarkup = bodyMarkup;
+                }
+                sendNext();
             });
 }
 
-void DBusNotificationCenter::send(const QString& title, const QString& subtitle, bool bodyMarkup)
+void DBusNotificationCenter::notify(const Pending& notification, bool bodyMarkup)
 {
     auto call =
         QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
-    call.setArguments(notifyArguments(title, subtitle, bodyMarkup));
-    // Nothing waits for the reply: a missing server is an error reply that nobody reads.
-    m_bus.asyncCall(call);
+    call.setArguments(
+        notifyArguments(notification.title, notification.subtitle, bodyMarkup, m_lastId));
+    const QDBusPendingCall pending = m_bus.asyncCall(call, kNotifyTimeoutMs);
+    m_notifying = pending;
+    auto* watcher = new QDBusPendingCallWatcher(pending, this);
+    const int server = m_server;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, server](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                // withdraw() may have read this reply already.
+                if (!m_notifying)
+                    return;
+                m_notifying.reset();
+                if (server == m_server)
+                    takeId(*finished);
+                sendNext();
+            });
+}
+
+void DBusNotificationCenter::takeId(const QDBusPendingCall& reply)
+{
+    // A missing server is an error reply: the next notification then replaces nothing.
+    const QDBusPendingReply<uint> id = reply;
+    if (!id.isError())
+        m_lastId = id.value();
+}
+
+void DBusNotificationCenter::withdraw()
+{
+    m_pending.clear();
+    if (m_notifying) {
+        // Bounded by the call's own time-out.
+        m_notifying->waitForFinished();
+        takeId(*m_notifying);
+        m_notifying.reset();
+    }
+    if (m_lastId == 0 || !m_bus.isConnected())
+        return;
+    auto call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
+                                               QStringLiteral("CloseNotification"));
+    call << m_lastId;
+    m_lastId = 0;
+    // Blocking, so that the request is on the bus before the process ends.
+    m_bus.call(call, QDBus::Block, kWithdrawTimeoutMs);
 }

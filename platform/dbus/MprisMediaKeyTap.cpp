@@ -9,6 +9,8 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -88,6 +90,14 @@ void MprisMediaKeyTap::setNowPlaying(const QString& title, const QString& artist
     propertiesChanged({{QStringLiteral("Metadata"), metadata()}});
 }
 
+void MprisMediaKeyTap::setVolume(double volume)
+{
+    if (volume == m_volume)
+        return;
+    m_volume = volume;
+    propertiesChanged({{QStringLiteral("Volume"), m_volume}});
+}
+
 QString MprisMediaKeyTap::playbackStatus() const
 {
     return m_playing ? QStringLiteral("Playing") : QStringLiteral("Paused");
@@ -125,6 +135,12 @@ void MprisMediaKeyTap::pause()
 {
     if (m_playing)
         deliverPlayPause();
+}
+
+void MprisMediaKeyTap::requestVolume(double volume)
+{
+    if (m_calls.setVolume && !std::isnan(volume))
+        m_calls.setVolume(std::clamp(volume, 0.0, 1.0));
 }
 
 // After the reply to the call has gone out: quitting may end the process before the event loop

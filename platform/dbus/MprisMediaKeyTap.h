@@ -11,14 +11,16 @@
 
 inline constexpr char kMprisObjectPath[] = "/org/mpris/MediaPlayer2";
 
-// What the desktop may ask of the application as a whole through MPRIS. Each may be empty; the
-// service then says it cannot.
+// What the desktop may ask of the application through MPRIS beyond play and pause. Each may be
+// empty; the service then says it cannot (or, for the volume, ignores the request).
 struct MprisApplicationCalls
 {
     // Show the application's window (the popover).
     std::function<void()> raise;
     // End the application through its normal termination.
     std::function<void()> quit;
+    // Set the playback volume (0.0 to 1.0); the service shows what setVolume() then says.
+    std::function<void(double)> setVolume;
 };
 
 // The player as an MPRIS2 service on a bus: what the desktop shows (status, track) follows the
@@ -40,6 +42,8 @@ class MprisMediaKeyTap : public QObject, public MediaKeyTap
     void stopWatchingMediaKeys() override;
     void setPlaying(bool playing) override;
     void setNowPlaying(const QString& title, const QString& artist) override;
+    // The playback volume the desktop is shown (0.0 to 1.0); a change is announced.
+    void setVolume(double volume);
 
     // What the Player adaptor reads and calls.
     bool isPlaying() const { return m_playing; }
@@ -48,6 +52,9 @@ class MprisMediaKeyTap : public QObject, public MediaKeyTap
     void playPause();
     void play();
     void pause();
+    double volume() const { return m_volume; }
+    // A client's request: a negative volume means silence, one above 1.0 full volume.
+    void requestVolume(double volume);
     // What the root adaptor reads and calls.
     bool canRaise() const { return bool(m_calls.raise); }
     bool canQuit() const { return bool(m_calls.quit); }
@@ -66,4 +73,5 @@ class MprisMediaKeyTap : public QObject, public MediaKeyTap
     QString m_title;
     QString m_artist;
     int m_trackNumber = 0;
+    double m_volume = 1.0;
 };

@@ -18,6 +18,16 @@ QVariantMap MprisPlayerAdaptor::metadata() const
     return m_tap->metadata();
 }
 
+double MprisPlayerAdaptor::volume() const
+{
+    return m_tap->volume();
+}
+
+void MprisPlayerAdaptor::setVolume(double volume)
+{
+    m_tap->requestVolume(volume);
+}
+
 void MprisPlayerAdaptor::PlayPause()
 {
     m_tap->playPause();

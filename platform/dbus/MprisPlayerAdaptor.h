@@ -32,11 +32,11 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor
 
     QString playbackStatus() const;
     QVariantMap metadata() const;
-    // A stream plays at its own pace and at the volume the sound server sets.
+    // A stream plays at its own pace.
     double rate() const { return 1.0; }
     void setRate(double) {}
-    double volume() const { return 1.0; }
-    void setVolume(double) {}
+    double volume() const;
+    void setVolume(double volume);
     qlonglong position() const { return 0; }
     bool yes() const { return true; }
     bool no() const { return false; }

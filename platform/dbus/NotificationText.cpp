@@ -12,6 +12,9 @@ const QString kAppName = QString::fromLatin1(kApplicationName);
 const QString kAppId = QString::fromLatin1(kApplicationId);
 // Asks the server to use its own expiry.
 constexpr qint32 kServerDefaultTimeout = -1;
+// A new track is worth a glance, not an interruption: low urgency, in the music category.
+constexpr uchar kLowUrgency = 0;
+const QString kMusicCategory = QStringLiteral("x-gnome.music");
 
 } // namespace
 
@@ -50,11 +53,14 @@ QString escapeNotificationMarkup(const QString& text)
     return escaped;
 }
 
-QVariantList notifyArguments(const QString& title, const QString& subtitle, bool bodyMarkup)
+QVariantList
+notifyArguments(const QString& title, const QString& subtitle, bool bodyMarkup, quint32 replacesId)
 {
-    const QVariantMap hints{{QStringLiteral("desktop-entry"), kAppId}};
+    const QVariantMap hints{{QStringLiteral("desktop-entry"), kAppId},
+                            {QStringLiteral("urgency"), QVariant::fromValue(kLowUrgency)},
+                            {QStringLiteral("category"), kMusicCategory}};
     return {kAppName,
-            QVariant::fromValue(quint32(0)),
+            QVariant::fromValue(replacesId),
             kAppId,
             busText(title),
             bodyMarkup ? escapeNotificationMarkup(busText(subtitle)) : busText(subtitle),

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <QtGlobal>
 
 // The text of a notification as the server receives it.
 
@@ -13,6 +14,10 @@ QString busText(const QString& text);
 // shows as written.
 QString escapeNotificationMarkup(const QString& text);
 
-// The arguments of org.freedesktop.Notifications.Notify for a title and subtitle, as bus text; the
-// body is escaped when the server reads it as markup.
-QVariantList notifyArguments(const QString& title, const QString& subtitle, bool bodyMarkup);
+// The arguments of org.freedesktop.Notifications.Notify for a title and subtitle, as bus text, in
+// place of the notification replacesId (0: none); the body is escaped when the server reads it as
+// markup. Hints: the desktop entry, low urgency, the music category.
+QVariantList notifyArguments(const QString& title,
+                             const QString& subtitle,
+                             bool bodyMarkup,
+                             quint32 replacesId = 0);

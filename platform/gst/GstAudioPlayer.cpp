@@ -8,6 +8,8 @@
 #include "platform/gst/NetworkWarmUp.h"
 
 #include <algorithm>
+#include <cmath>
+#include <gst/audio/audio.h>
 
 namespace {
 
@@ -73,6 +75,7 @@ GstAudioPlayer::GstAudioPlayer(QObject* parent)
             m_bridge->countBuffers(m_sinkPad.get());
         g_object_set(m_pipeline.get(), "audio-sink", sink, nullptr);
     }
+    applyVolume();
     m_bridge->setAudioAheadMargin(kStartMarginNs);
     g_signal_connect(m_pipeline.get(), "element-setup", G_CALLBACK(onElementSetup), m_bridge.get());
     const BusPtr bus{gst_element_get_bus(m_pipeline.get())};
@@ -127,6 +130,7 @@ void GstAudioPlayer::play()
     // decoded audio is held in front of the audio output rather than prerolled into it: an output
     // that prerolls early counts the wait in its clock and plays it back as silence.
     holdSink();
+    applyVolume();
     const GstStateChangeReturn change = gst_element_set_state(m_pipeline.get(), GST_STATE_PAUSED);
     const MessagePtr early = m_bridge->takeError(m_bridge->generation());
     if (early) {
@@ -148,6 +152,24 @@ void GstAudioPlayer::pause()
 {
     stopPipeline();
     m_phase = Phase::Idle;
+}
+
+void GstAudioPlayer::setVolume(double volume)
+{
+    if (std::isnan(volume))
+        return;
+    m_volume = std::clamp(volume, 0.0, 1.0);
+    applyVolume();
+}
+
+// playbin passes it on to the audio output (the sound server's stream volume where the output
+// has one, its own volume element otherwise). Set again at each start, so that an output made
+// afresh for that start, or a stream the sound server opens anew, plays at it from the first
+// sample.
+void GstAudioPlayer::applyVolume()
+{
+    gst_stream_volume_set_volume(GST_STREAM_VOLUME(m_pipeline.get()),
+                                 GST_STREAM_VOLUME_FORMAT_CUBIC, m_volume);
 }
 
 void GstAudioPlayer::setStallTimeout(std::chrono::milliseconds timeout)

@@ -35,6 +35,8 @@ class GstAudioPlayer : public AudioPlayer
     // Stops the pipeline altogether (NULL): the connection and the audio device are let go, and
     // play() starts the item afresh, at the live point.
     void pause() override;
+    void setVolume(double volume) override;
+    double volume() const override { return m_volume; }
 
     // How long a run may bring no audio while it should be playing before it counts as stalled.
     void setStallTimeout(std::chrono::milliseconds timeout);
@@ -54,6 +56,7 @@ class GstAudioPlayer : public AudioPlayer
         void operator()(GstPad* pad) const;
     };
 
+    void applyVolume();
     void stopPipeline();
     void holdSink();
     void releaseSink();
@@ -72,6 +75,7 @@ class GstAudioPlayer : public AudioPlayer
     std::shared_ptr<PlayerItem> m_item;
 
     Phase m_phase = Phase::Idle;
+    double m_volume = 1.0;
     unsigned long m_holdProbe = 0;
     bool m_sinkReady = false; // decoded audio waits at the audio output
     bool m_buffering = false; // a buffering message has come in this run

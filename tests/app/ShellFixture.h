@@ -140,6 +140,7 @@ struct ShellFixture
                           PlayerServices{player,
                                          http,
                                          notifications,
+                                         defaults,
                                          workspace,
                                          &updater,
                                          popover,

@@ -18,6 +18,8 @@ class FakeAudioPlayer : public AudioPlayer
     }
     void play() override { calls << QStringLiteral("play"); }
     void pause() override { calls << QStringLiteral("pause"); }
+    void setVolume(double level) override { currentVolume = level; }
+    double volume() const override { return currentVolume; }
 
     void startAudio() { emit audioStarted(); }
     void fail(const QString& description, bool recoverable = true)
@@ -27,4 +29,5 @@ class FakeAudioPlayer : public AudioPlayer
 
     QStringList calls;
     std::shared_ptr<PlayerItem> current;
+    double currentVolume = 1.0;
 };

@@ -8,8 +8,10 @@
 #include "FakeNotificationCenter.h"
 #include "FakePopover.h"
 #include "FakeUpdater.h"
+#include "FakeUserDefaults.h"
 #include "FakeWorkspace.h"
 #include "ManualTimers.h"
+#include "config/Preferences.h"
 #include "player/MainViewController.h"
 #include "tests/support/OutputCapture.h"
 
@@ -38,6 +40,7 @@ struct Screen
     FakeAudioPlayer player;
     FakeHttpClient http;
     FakeNotificationCenter notifications;
+    FakeUserDefaults defaults;
     FakeWorkspace workspace;
     FakeUpdater updater;
     FakePopover popover;
@@ -55,9 +58,11 @@ struct Screen
         config.siteURL = QStringLiteral("http://palmora.fm");
         config.storeURL = kStore;
         config.shareHost = QStringLiteral("share.example");
+        defaults.registerDefaults({{QString::fromLatin1(kNotifyOnNewTrackKey), true}});
         PlayerServices services{player,
                                 http,
                                 notifications,
+                                defaults,
                                 workspace,
                                 &updater,
                                 popover,

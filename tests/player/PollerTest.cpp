@@ -9,6 +9,7 @@ class PollerTest : public QObject
     void pollsAtOnceThenEveryThreeSeconds();
     void newTracks_data();
     void newTracks();
+    void announcementsFollowTheSetting();
     void failuresChangeNothing();
     void anOlderAnswerNeverReplacesANewerOne();
     void labelsAreUpperCasedAndPlain();
@@ -91,6 +92,28 @@ void PollerTest::newTracks()
         delivered << title + "/" + subtitle;
     QCOMPARE(delivered, notified);
     QCOMPARE(s.c().track()->artist(), std::optional<QString>(storedArtist));
+}
+
+void PollerTest::announcementsFollowTheSetting()
+{
+    Screen s;
+    s.c().view();
+    s.http.pending.clear();
+    const QString key = QString::fromLatin1(kNotifyOnNewTrackKey);
+    // The setting as it is at each new track, as the settings file reads it back.
+    const QList<QVariant> setting{QVariant(), QStringLiteral("false"), false, true};
+    const QStringList titles{"A - One", "A - Two", "A - Three", "A - Four"};
+    for (int i = 0; i < titles.size(); ++i) {
+        if (setting.at(i).isValid())
+            s.defaults.setValue(key, setting.at(i));
+        s.pollAndAnswer(titles.at(i));
+    }
+    QStringList delivered;
+    for (const auto& [title, subtitle] : s.notifications.delivered)
+        delivered << title;
+    QCOMPARE(delivered, QStringList({"One", "Four"}));
+    // Turned off, the tracks are still followed.
+    QCOMPARE(s.c().track()->title(), std::optional<QString>(QStringLiteral("Four")));
 }
 
 void PollerTest::failuresChangeNothing()

@@ -40,6 +40,9 @@ class RecordingServer : public QObject
     QStringList capabilities;
     int capabilityQueries = 0;
     QList<Notification> received;
+    QList<uint> closed;
+    // The id the next new notification gets: another server's numbers than the count.
+    uint nextId = 41;
 
   public slots:
     QStringList GetCapabilities()
@@ -59,8 +62,10 @@ class RecordingServer : public QObject
     {
         received.append(
             {appName, replacesId, appIcon, summary, body, actions, hints, expireTimeout});
-        return uint(received.size());
+        return replacesId != 0 ? replacesId : nextId++;
     }
+
+    void CloseNotification(uint id) { closed.append(id); }
 };
 
 class DBusNotificationCenterTest : public QObject
@@ -76,6 +81,8 @@ class DBusNotificationCenterTest : public QObject
     void capabilitiesAskedOnce();
     void withoutServerNothingBreaks();
     void newServerIsAskedAgain();
+    void eachReplacesTheLast();
+    void withdrawClosesTheLast();
     void withoutBusNothingHappens();
 
   private:
@@ -124,12 +131,15 @@ DBusNotificationCenterTest::startServer(const QString& connectionName,
 void DBusNotificationCenterTest::settle()
 {
     const auto connection = QDBusConnection(QStringLiteral("center"));
-    PrivateBus::call(connection,
-                     QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                    QStringLiteral("/org/freedesktop/DBus"),
-                                                    QStringLiteral("org.freedesktop.DBus"),
-                                                    QStringLiteral("GetId")));
-    QCoreApplication::processEvents();
+    // A few rounds: each notification goes out once the reply to the one before is in.
+    for (int round = 0; round < 5; ++round) {
+        PrivateBus::call(connection,
+                         QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                        QStringLiteral("/org/freedesktop/DBus"),
+                                                        QStringLiteral("org.freedesktop.DBus"),
+                                                        QStringLiteral("GetId")));
+        QCoreApplication::processEvents();
+    }
 }
 
 void DBusNotificationCenterTest::notify_data()
@@ -174,8 +184,10 @@ void DBusNotificationCenterTest::notify()
     QCOMPARE(n.summary, title);
     QCOMPARE(n.body, body);
     QCOMPARE(n.actions, QStringList());
-    QCOMPARE(n.hints, QVariantMap({{QStringLiteral("desktop-entry"),
-                                    QStringLiteral("fm.palmora.Palmora")}}));
+    QCOMPARE(n.hints,
+             QVariantMap({{QStringLiteral("desktop-entry"), QStringLiteral("fm.palmora.Palmora")},
+                          {QStringLiteral("urgency"), QVariant::fromValue(uchar(0))},
+                          {QStringLiteral("category"), QStringLiteral("x-gnome.music")}}));
     QCOMPARE(n.expireTimeout, -1);
 }
 
@@ -226,6 +238,53 @@ void DBusNotificationCenterTest::newServerIsAskedAgain()
     m_center->deliver(QStringLiteral("Second"), QStringLiteral("A & B"));
     QTRY_COMPARE(markup->received.size(), 1);
     QCOMPARE(markup->received.first().body, "A &amp; B");
+    // The old server's id means nothing to the new one.
+    QCOMPARE(markup->received.first().replacesId, 0u);
+}
+
+void DBusNotificationCenterTest::eachReplacesTheLast()
+{
+    const auto server = startServer(QStringLiteral("server"), {QStringLiteral("body")});
+    QVERIFY(server);
+    // Three at once, before any id is known, and one later: every one after the first replaces
+    // it, in order.
+    m_center->deliver(QStringLiteral("One"), QString());
+    m_center->deliver(QStringLiteral("Two"), QString());
+    m_center->deliver(QStringLiteral("Three"), QString());
+    QTRY_COMPARE(server->received.size(), 3);
+    settle();
+    m_center->deliver(QStringLiteral("Four"), QString());
+    QTRY_COMPARE(server->received.size(), 4);
+    QStringList sent;
+    for (const auto& n : server->received)
+        sent << QStringLiteral("%1 replaces %2").arg(n.summary).arg(n.replacesId);
+    QCOMPARE(sent, QStringList({"One replaces 0", "Two replaces 41", "Three replaces 41",
+                                "Four replaces 41"}));
+    QVERIFY(server->closed.isEmpty());
+}
+
+void DBusNotificationCenterTest::withdrawClosesTheLast()
+{
+    // Nothing shown, nothing to close.
+    m_center->withdraw();
+    const auto server = startServer(QStringLiteral("server"), {QStringLiteral("body")});
+    QVERIFY(server);
+    m_center->withdraw();
+    settle();
+    QVERIFY(server->closed.isEmpty());
+
+    m_center->deliver(QStringLiteral("One"), QString());
+    m_center->deliver(QStringLiteral("Two"), QString());
+    QTRY_COMPARE(server->received.size(), 2);
+    settle();
+    // The server answers on this thread, so the blocking call runs out its time and the request
+    // is read afterwards.
+    m_center->withdraw();
+    QTRY_COMPARE(server->closed, QList<uint>({41}));
+    // Once: a second withdrawal has nothing left to close.
+    m_center->withdraw();
+    settle();
+    QCOMPARE(server->closed, QList<uint>({41}));
 }
 
 void DBusNotificationCenterTest::withoutBusNothingHappens()

@@ -9,6 +9,7 @@
 #include <QDBusVariant>
 #include <QThread>
 #include <QtTest>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -71,6 +72,9 @@ class MprisMediaKeyTapTest : public QObject
     void transportCalls();
     void playbackStatusFollowsSetter();
     void metadataFollowsSetter();
+    void volumeWrites_data();
+    void volumeWrites();
+    void volumeFollowsSetter();
     void raiseAndQuitReachTheApplication();
     void withoutApplicationCallsItCannotRaiseOrQuit();
     void withoutBusNothingHappens();
@@ -85,6 +89,7 @@ class MprisMediaKeyTapTest : public QObject
     std::unique_ptr<MprisMediaKeyTap> m_tap;
     int m_raises = 0;
     int m_quits = 0;
+    QList<double> m_volumes;
 };
 
 void MprisMediaKeyTapTest::initTestCase()
@@ -100,9 +105,11 @@ void MprisMediaKeyTapTest::init()
     m_delegate = RecordingDelegate();
     m_raises = 0;
     m_quits = 0;
+    m_volumes.clear();
     m_tap = std::make_unique<MprisMediaKeyTap>(
         &m_delegate, m_bus->connect(QStringLiteral("player")),
-        MprisApplicationCalls{[this] { ++m_raises; }, [this] { ++m_quits; }});
+        MprisApplicationCalls{[this] { ++m_raises; }, [this] { ++m_quits; },
+                              [this](double volume) { m_volumes << volume; }});
     m_tap->startWatchingMediaKeys();
     QTRY_VERIFY(PrivateBus::hasOwner(m_client, QString::fromLatin1(kMprisBusName)));
 }
@@ -173,6 +180,7 @@ void MprisMediaKeyTapTest::properties_data()
     QTest::newRow("can go previous") << kPlayer << "CanGoPrevious" << QVariant(false);
     QTest::newRow("can seek") << kPlayer << "CanSeek" << QVariant(false);
     QTest::newRow("rate") << kPlayer << "Rate" << QVariant(1.0);
+    QTest::newRow("volume at launch") << kPlayer << "Volume" << QVariant(1.0);
 }
 
 void MprisMediaKeyTapTest::properties()
@@ -275,6 +283,49 @@ void MprisMediaKeyTapTest::metadataFollowsSetter()
     QCOMPARE(second.value(QStringLiteral("xesam:title")).toString(), "Dawn");
     QVERIFY(second.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path() !=
             firstId);
+}
+
+void MprisMediaKeyTapTest::volumeWrites_data()
+{
+    QTest::addColumn<double>("written");
+    QTest::addColumn<QList<double>>("passedOn");
+
+    QTest::newRow("within range") << 0.3 << QList<double>{0.3};
+    QTest::newRow("silent") << 0.0 << QList<double>{0.0};
+    QTest::newRow("negative means silent") << -0.4 << QList<double>{0.0};
+    QTest::newRow("above full") << 1.5 << QList<double>{1.0};
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << QList<double>();
+}
+
+void MprisMediaKeyTapTest::volumeWrites()
+{
+    QFETCH(double, written);
+    QFETCH(QList<double>, passedOn);
+
+    auto set = QDBusMessage::createMethodCall(QString::fromLatin1(kMprisBusName),
+                                              QString::fromLatin1(kMprisObjectPath), kProperties,
+                                              QStringLiteral("Set"));
+    set << kPlayer << QStringLiteral("Volume") << QVariant::fromValue(QDBusVariant(written));
+    QCOMPARE(PrivateBus::call(m_client, set).type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(m_volumes, passedOn);
+    // What clients read is what the application says, not the request.
+    QCOMPARE(property(kPlayer, QStringLiteral("Volume")), QVariant(1.0));
+}
+
+void MprisMediaKeyTapTest::volumeFollowsSetter()
+{
+    ChangeRecorder recorder;
+    QVERIFY(m_client.connect(QString(), QString::fromLatin1(kMprisObjectPath), kProperties,
+                             QStringLiteral("PropertiesChanged"), &recorder,
+                             SLOT(changed(QString, QVariantMap, QStringList))));
+
+    m_tap->setVolume(0.25);
+    m_tap->setVolume(0.25);
+    QCOMPARE(property(kPlayer, QStringLiteral("Volume")), QVariant(0.25));
+    m_tap->setVolume(1.0);
+    QTRY_COMPARE(recorder.changes.size(), 2);
+    QCOMPARE(recorder.changes[0], QVariantMap({{QStringLiteral("Volume"), 0.25}}));
+    QCOMPARE(recorder.changes[1], QVariantMap({{QStringLiteral("Volume"), 1.0}}));
 }
 
 void MprisMediaKeyTapTest::raiseAndQuitReachTheApplication()

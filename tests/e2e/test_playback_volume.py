@@ -1,0 +1,112 @@
+#!/usr/bin/python3
+"""Volume, heard at the null sink's monitor: `playerctl volume 0.25` lowers the station's tone by
+what a volume slider's cubic curve gives for a quarter (0.25^3, about -36 dB), the desktop's media
+controls read the new volume, a stream paused and played again keeps it, and Palmora started again
+reads the same and plays at it from its first sample."""
+# e2e-timeout: 180
+
+import math
+import time
+import unittest
+
+from palmora_e2e import scenario
+from palmora_e2e.audio import Recorder
+from palmora_e2e.desktop import HeadlessDesktop
+from palmora_e2e.proc import App, demo_station_binary
+from palmora_e2e.station import DemoStation
+
+MPRIS_NAME = "org.mpris.MediaPlayer2.palmora"
+MPRIS_PATH = "/org/mpris/MediaPlayer2"
+PLAYER = "org.mpris.MediaPlayer2.Player"
+VOLUME = 0.25
+EXPECTED_DB = 20 * math.log10(VOLUME ** 3)
+TOLERANCE_DB = 2.0
+
+
+def decibels(quiet, loud):
+    return 20 * math.log10(quiet / loud)
+
+
+class Volume(unittest.TestCase):
+    def setUp(self):
+        scenario.require_app()
+        if not demo_station_binary():
+            raise unittest.SkipTest("the demo station is not built")
+        # A desktop of its own: the volume is saved in this desktop's settings.
+        self.desktop = HeadlessDesktop(tray=False, notifyd=False).start()
+        self.addCleanup(self.desktop.stop)
+        self.station = DemoStation(self.desktop.env, track_length=600)
+        self.addCleanup(self.station.stop)
+        self.bus = self.desktop.bus()
+        self.addCleanup(self.bus.close)
+
+    def launch(self, name):
+        app = App(self.desktop.env, ["--stream-url", self.station.stream_url,
+                                     "--status-url", self.station.status_url], name=name)
+        self.addCleanup(app.stop)
+        app.start()
+        self.bus.wait_for_name(MPRIS_NAME)
+        return app
+
+    def mpris_volume(self):
+        return self.bus.get_property(MPRIS_NAME, MPRIS_PATH, PLAYER, "Volume")
+
+    def playerctl(self, *args):
+        result = self.desktop.run(["playerctl", "-p", "palmora", *args], capture_output=True,
+                                  text=True, timeout=10)
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_playerctl_volume_lowers_the_level_and_survives_a_restart(self):
+        with Recorder(self.desktop.env, "volume") as recorder:
+            app = self.launch("palmora-first")
+            recorder.wait_for_sound(timeout=15)
+            time.sleep(2.5)
+            self.assertEqual(self.mpris_volume(), 1.0)
+            asked = time.monotonic()
+            self.playerctl("volume", str(VOLUME))
+            time.sleep(3)
+            # Paused and played again: a new item, started afresh at the live point.
+            self.playerctl("pause")
+            recorder.wait_for_silence(0.5, timeout=10, since=time.monotonic())
+            replayed = time.monotonic()
+            self.playerctl("play")
+            recorder.wait_for_sound(timeout=15, since=replayed)
+            time.sleep(2.5)
+        recording = recorder.recording
+        at = recording.offset_at(asked)
+        loud = recording.stats(start=at - 2.0, end=at - 0.2)
+        # The sound server's buffer still holds what was played at the old volume.
+        quiet = recording.stats(start=at + 1.0, end=at + 2.8)
+        change = decibels(quiet.rms, loud.rms)
+        print(f"\nloud rms {loud.rms:.4f}, quiet rms {quiet.rms:.4f}: {change:.1f} dB "
+              f"(expected {EXPECTED_DB:.1f} dB)")
+        self.assertGreater(loud.rms, 0.05)
+        self.assertLessEqual(abs(change - EXPECTED_DB), TOLERANCE_DB)
+        onset = recording.first_sound(start=recording.offset_at(replayed))
+        self.assertIsNotNone(onset)
+        change = decibels(recording.stats(start=onset + 0.2, end=onset + 2.2).rms, loud.rms)
+        print(f"after pause and play: {change:.1f} dB")
+        self.assertLessEqual(abs(change - EXPECTED_DB), TOLERANCE_DB)
+        self.assertAlmostEqual(self.mpris_volume(), VOLUME)
+        app.stop()
+
+        with Recorder(self.desktop.env, "volume-after-restart") as recorder:
+            launched = time.monotonic()
+            self.launch("palmora-again")
+            recorder.wait_for_sound(timeout=15, since=launched)
+            time.sleep(3)
+        self.assertAlmostEqual(self.mpris_volume(), VOLUME)
+        again = recorder.recording
+        onset = again.first_sound(start=again.offset_at(launched))
+        self.assertIsNotNone(onset)
+        restarted = again.stats(start=onset + 0.2, end=onset + 2.2)
+        change = decibels(restarted.rms, loud.rms)
+        print(f"after the restart: rms {restarted.rms:.4f}, {change:.1f} dB")
+        self.assertLessEqual(abs(change - EXPECTED_DB), TOLERANCE_DB)
+        # Quiet from the first sample: no burst at full volume before the saved one applies.
+        first_peaks = again.block_peaks()[int(onset * 20):int(onset * 20) + 10]
+        self.assertLess(max(first_peaks), loud.max_amplitude * VOLUME ** 3 * 2, first_peaks)
+
+
+if __name__ == "__main__":
+    scenario.main()

@@ -19,7 +19,7 @@ LOGO = RESOURCES / "Logo.svg"
 LOGO_SIZE = (200, 44)  # the drawing's own size, in logical pixels
 LOGO_ALPHA = 0.4  # the player screen dims its logo
 # How near the screen's logo must come to the direct rendering, and how far below it a scaled-up
-# one falls (measured: about 1.0 against 0.3).
+# one falls (measured: 0.99 to 1.00 against 0.10 at 2x).
 SHARP = (0.8, 1.25)
 BLURRED_BELOW = 0.6
 

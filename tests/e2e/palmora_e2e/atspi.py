@@ -75,8 +75,13 @@ class Accessibility:
                         "actions": tuple(n["actions"])}) for n in self._query("tree", pid)]
 
     def labels(self, pid):
-        """{description: text} of the labels process `pid` shows now (on a shown window)."""
-        return {n.description: n.name for n in self.tree(pid)
+        """{description: text} of the labels process `pid` shows now (on a shown window); empty
+        while the app has not joined the bus yet."""
+        try:
+            nodes = self.tree(pid)
+        except AccessibilityError:
+            return {}
+        return {n.description: n.name for n in nodes
                 if n.role == "label" and "showing" in n.states}
 
     def shown_track(self, pid):

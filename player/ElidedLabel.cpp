@@ -73,5 +73,7 @@ void setElidedText(QLabel* label, const QString& text, int maxLines)
         label->installEventFilter(new ElideOnResize(label));
     label->setProperty(kFullText, text);
     label->setProperty(kMaxLines, maxLines);
+    // Assistive technology reads the whole text, however much of it fits.
+    label->setAccessibleName(text);
     elide(label);
 }

@@ -16,5 +16,6 @@ struct ElidedText
 ElidedText elideToLines(const QString& text, const QFont& font, int width, int maxLines);
 
 // Shows the text on the label within maxLines lines of the label's width, and again whenever the
-// label is resized. A text that had to be cut is shown whole in the label's tooltip.
+// label is resized. A text that had to be cut is shown whole in the label's tooltip; the whole text
+// is always the label's accessible name.
 void setElidedText(QLabel* label, const QString& text, int maxLines);

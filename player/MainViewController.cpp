@@ -70,6 +70,7 @@ void MainViewController::setOutlets(const Outlets& outlets)
 
 void MainViewController::viewDidLoad()
 {
+    showImage(m_outlets.palmoraLogo, QStringLiteral("Logo"));
     auto* dim = new QGraphicsOpacityEffect(m_outlets.palmoraLogo);
     dim->setOpacity(kLogoAlpha);
     m_outlets.palmoraLogo->setGraphicsEffect(dim);
@@ -96,7 +97,12 @@ void MainViewController::playPause(QObject* /*sender*/)
 
 void MainViewController::updateBtn()
 {
-    m_outlets.playPauseBtn->setIcon(isPlaying() ? m_pauseImage : m_playImage);
+    QAbstractButton* button = m_outlets.playPauseBtn;
+    button->setIcon(isPlaying() ? m_pauseImage : m_playImage);
+    // The name stays (assistive technology finds the button by it); what a press does is said in
+    // the description.
+    button->setAccessibleDescription(isPlaying() ? tr("Playing. Press to pause the station.")
+                                                 : tr("Paused. Press to play the station."));
 }
 
 void MainViewController::mediaKeyTap(MediaKeyTap* /*tap*/, const MediaKeyEvent& event)

@@ -18,9 +18,11 @@ void setupSettingsMenu(QToolButton* button, QWidget* shortcutScope, const Settin
 
     auto* cog = new QAction(menu);
     cog->setText(QString());
-    const QIcon cogImage = imageNamed(QStringLiteral("Cog"));
+    // The drawing at 15 × 17, not a pixmap of it: the menu renders it for the screen it opens on,
+    // sharp at any device pixel ratio.
+    const QIcon cogImage = imageNamed(QStringLiteral("Cog"), kCogSize);
     if (!cogImage.isNull())
-        cog->setIcon(QIcon(cogImage.pixmap(kCogSize)));
+        cog->setIcon(cogImage);
 
     QList<QAction*> items{cog, nullptr};
     if (actions.checkForUpdates) {

@@ -1,10 +1,14 @@
 #include "platform/qt/WindowPopover.h"
 
+#include "platform/qt/AccessiblePopups.h"
+#include "platform/qt/FocusRing.h"
 #include "platform/qt/PopoverPlacement.h"
 
+#include <QAbstractButton>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -24,6 +28,18 @@ class PopupWindow : public QWidget
     }
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // Space presses a focused button by itself; Return and Enter do the same here, as they do
+        // in a dialog. Keys the controls leave unused arrive here.
+        auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+        if (button && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            button->animateClick();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
     void hideEvent(QHideEvent* event) override
     {
         QWidget::hideEvent(event);
@@ -81,10 +97,12 @@ QPalette lightPalette()
 WindowPopover::WindowPopover(QObject* parent)
     : Popover(parent)
     , m_window(new PopupWindow([this] { emit closed(); }))
+    , m_focusRing(new FocusRing(m_window))
 {
     m_window->setObjectName(QStringLiteral("palmoraPopover"));
     m_window->setWindowRole(QString::fromLatin1(kWindowRole));
     m_window->setPalette(lightPalette());
+    exposeToAssistiveTechnology(m_window);
     auto* layout = new QVBoxLayout(m_window);
     layout->setContentsMargins(0, 0, 0, 0);
     // The window takes exactly the size its content asks for.
@@ -109,6 +127,7 @@ void WindowPopover::setContent(QWidget* content)
         }
         m_window->layout()->addWidget(content);
         m_window->setWindowTitle(content->windowTitle());
+        m_focusRing->watch(content->findChildren<QWidget*>());
     }
 }
 
@@ -130,6 +149,8 @@ void WindowPopover::showRelativeTo(const QRect& anchor)
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+    // The view itself takes the keyboard, so that Tab then walks its controls from the first one
+    // and no control shows a focus ring until the keyboard moves there.
     if (m_content)
         m_content->setFocus(Qt::PopupFocusReason);
 }
@@ -142,4 +163,9 @@ void WindowPopover::performClose(QObject* /*sender*/)
 QWidget* WindowPopover::window() const
 {
     return m_window;
+}
+
+FocusRing* WindowPopover::focusRing() const
+{
+    return m_focusRing;
 }

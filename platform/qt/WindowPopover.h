@@ -4,12 +4,15 @@
 
 #include <QPointer>
 
+class FocusRing;
 class QWidget;
 
 // Popover as a frameless popup window: light whatever the desktop's theme, never animated, closed
 // by a click outside it or by Escape (as Qt closes popups). Showing raises it against the anchor
 // (under it, or above it near the bottom of the screen; at the pointer when the anchor is empty)
-// and gives it the keyboard.
+// and gives it the keyboard: Tab walks its controls, Space, Return and Enter press the focused
+// button, and a focus ring shows where the keyboard is. Assistive technology finds the window in
+// the application's accessibility tree, popup though it is.
 class WindowPopover : public Popover
 {
     Q_OBJECT
@@ -26,9 +29,12 @@ class WindowPopover : public Popover
 
     // The popup window itself (for tests and for the window's frame).
     QWidget* window() const;
+    // The ring around the control that has the keyboard (for tests).
+    FocusRing* focusRing() const;
 
   private:
     QPointer<QWidget> m_window;
+    QPointer<FocusRing> m_focusRing;
     QPointer<QWidget> m_content;
 };
 

@@ -10,9 +10,9 @@ import time
 import unittest
 
 from palmora_e2e import scenario
+from palmora_e2e.atspi import ARTIST_LABEL, LOADING_LABEL, TITLE_LABEL, Accessibility
 from palmora_e2e.dbus import NotificationRecorder
 from palmora_e2e.desktop import HeadlessDesktop
-from palmora_e2e.ocr import read_text, shows
 from palmora_e2e.proc import App
 from palmora_e2e.station import DemoStation
 from palmora_e2e.util import wait_until
@@ -28,7 +28,7 @@ def split(status_title):
 class NowPlaying(unittest.TestCase):
     def setUp(self):
         scenario.require_app()
-        self.desktop = HeadlessDesktop(tray=True, notifyd=False).start()
+        self.desktop = HeadlessDesktop(tray=True, notifyd=False, a11y=True).start()
         self.addCleanup(self.desktop.stop)
         # Announces plain bodies only, so each body arrives exactly as the app sent it.
         self.notifications = NotificationRecorder(self.desktop.env, capabilities=("body",))
@@ -37,29 +37,28 @@ class NowPlaying(unittest.TestCase):
         self.station = DemoStation(self.desktop.env, track_length=TRACK_SECONDS)
         self.addCleanup(self.station.stop)
         self.x11 = self.desktop.x11()
+        self.a11y = Accessibility(self.desktop.env)
 
     def on_air(self):
         return split(self.station.status()["current_track"]["title"])
 
-    def popover_text(self, name):
-        wid = wait_until(lambda: self.x11.popover(self.app.pid), timeout=10,
-                         what="the popover")
-        png = self.x11.screenshot(name)
-        return read_text(png, self.x11.geometry(wid))
-
     def wait_until_shown(self, title, artist, name):
-        """Waits until the popover reads the track, upper-cased; returns what it read."""
+        """Waits until the popover's labels read the track, upper-cased, as a screen reader reads
+        them; returns all the labels it shows then. A screenshot is kept."""
         found = {}
 
         def reads_track():
-            lines = self.popover_text(name)
-            found["lines"] = lines
-            return shows(lines, title.upper()) and shows(lines, artist.upper())
+            labels = found["labels"] = self.a11y.labels(self.app.pid)
+            return (labels.get(TITLE_LABEL), labels.get(ARTIST_LABEL)) == \
+                (title.upper(), artist.upper())
         try:
             wait_until(reads_track, timeout=10, interval=0.5, what=f"{title} by {artist}")
         except AssertionError:
             self.fail(f"the popover never read {title!r} / {artist!r}; last read {found}")
-        return found["lines"]
+        wid = self.x11.popover(self.app.pid)
+        if wid is not None:
+            self.x11.screenshot(name, window=wid)
+        return found["labels"]
 
     def test_track_on_air_is_shown_and_announced_only_while_closed(self):
         self.app = App(self.desktop.env, ["--stream-url", self.station.stream_url,
@@ -69,8 +68,8 @@ class NowPlaying(unittest.TestCase):
 
         # The popover opens by itself and shows the track on air instead of the banner.
         title, artist = self.on_air()
-        lines = self.wait_until_shown(title, artist, "popover-first-track")
-        self.assertFalse(any("LOADING" in line or "WARMING" in line for line in lines), lines)
+        labels = self.wait_until_shown(title, artist, "popover-first-track")
+        self.assertNotIn(LOADING_LABEL, labels, "the banner still shows")
         # The first answer may land before the popover opened (announced) or after (not).
         before_open = self.notifications.notifications()
         self.assertLessEqual(len(before_open), 1, before_open)

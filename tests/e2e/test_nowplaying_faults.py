@@ -11,9 +11,9 @@ import time
 import unittest
 
 from palmora_e2e import scenario
+from palmora_e2e.atspi import Accessibility
 from palmora_e2e.dbus import NotificationRecorder
 from palmora_e2e.desktop import HeadlessDesktop
-from palmora_e2e.ocr import read_text, shows
 from palmora_e2e.proc import App
 from palmora_e2e.station import DemoStation
 from palmora_e2e.util import wait_until
@@ -53,7 +53,7 @@ def resident_kib(pid):
 class BadStatusServer(unittest.TestCase):
     def test_a_bad_minute_changes_nothing(self):
         scenario.require_app()
-        desktop = HeadlessDesktop(tray=True, notifyd=False).start()
+        desktop = HeadlessDesktop(tray=True, notifyd=False, a11y=True).start()
         self.addCleanup(desktop.stop)
         notifications = NotificationRecorder(desktop.env, capabilities=("body",))
         notifications.start()
@@ -106,8 +106,9 @@ class BadStatusServer(unittest.TestCase):
         icon = x11.wait_for_tray_icon(timeout=5)
         x11.click(*icon.geometry.centre)
         wid = wait_until(lambda: x11.popover(app.pid), timeout=5, what="the popover")
-        lines = read_text(x11.screenshot("popover-after-bad-minute"), x11.geometry(wid))
-        self.assertTrue(shows(lines, "GOOD SONG") and shows(lines, "GOOD ARTIST"), lines)
+        x11.screenshot("popover-after-bad-minute", window=wid)
+        shown = Accessibility(desktop.env).shown_track(app.pid)
+        self.assertEqual(shown, ("GOOD SONG", "GOOD ARTIST"))
         print(f"\n{requests} status requests in the bad minute; resident memory "
               f"{settled} KiB, then {grown:+d} KiB")
 

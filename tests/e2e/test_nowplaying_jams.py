@@ -11,8 +11,8 @@ import unittest
 
 from palmora_e2e import scenario
 from palmora_e2e.dbus import BusClient
+from palmora_e2e.atspi import Accessibility
 from palmora_e2e.desktop import HeadlessDesktop
-from palmora_e2e.ocr import read_text, shows
 from palmora_e2e.proc import App
 from palmora_e2e.util import wait_until
 from palmora_e2e.webserver import Response, ScriptedHttpServer
@@ -34,7 +34,7 @@ LET_GO_WITHIN = 3.0
 class Jams(unittest.TestCase):
     def setUp(self):
         scenario.require_app()
-        self.desktop = HeadlessDesktop(tray=True, notifyd=False).start()
+        self.desktop = HeadlessDesktop(tray=True, notifyd=False, a11y=True).start()
         self.addCleanup(self.desktop.stop)
         self.server = ScriptedHttpServer().start()
         self.addCleanup(self.server.stop)
@@ -81,8 +81,9 @@ class Jams(unittest.TestCase):
         self.assertLessEqual(took, SHOWN_WITHIN)
         x11 = self.desktop.x11()
         wid = wait_until(lambda: x11.popover(app.pid), timeout=10, what="the popover")
-        lines = read_text(x11.screenshot("good-track"), x11.geometry(wid))
-        self.assertTrue(shows(lines, "GOOD SONG") and shows(lines, "GOOD ARTIST"), lines)
+        x11.screenshot("good-track", window=wid)
+        shown = Accessibility(self.desktop.env).shown_track(app.pid)
+        self.assertEqual(shown, ("GOOD SONG", "GOOD ARTIST"))
 
     def test_an_endless_body_is_given_up_after_a_mebibyte(self):
         self.server.set_fault("/status", "endless")

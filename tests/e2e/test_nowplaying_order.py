@@ -12,8 +12,8 @@ import unittest
 
 from palmora_e2e import scenario
 from palmora_e2e.dbus import BusClient, NotificationRecorder
+from palmora_e2e.atspi import Accessibility
 from palmora_e2e.desktop import HeadlessDesktop
-from palmora_e2e.ocr import read_text, shows
 from palmora_e2e.proc import App
 from palmora_e2e.util import wait_until
 from palmora_e2e.webserver import Response, ScriptedHttpServer
@@ -33,7 +33,7 @@ def answer(status_title, delay=0.0):
 class Order(unittest.TestCase):
     def setUp(self):
         scenario.require_app()
-        self.desktop = HeadlessDesktop(tray=True, notifyd=False).start()
+        self.desktop = HeadlessDesktop(tray=True, notifyd=False, a11y=True).start()
         self.addCleanup(self.desktop.stop)
         self.notifications = NotificationRecorder(self.desktop.env, capabilities=("body",))
         self.notifications.start()
@@ -103,9 +103,10 @@ class Order(unittest.TestCase):
         icon = self.x11.wait_for_tray_icon(timeout=5)
         self.x11.click(*icon.geometry.centre)
         wid = wait_until(lambda: self.x11.popover(self.app.pid), timeout=5, what="the popover")
-        lines = read_text(self.x11.screenshot("labels-at-the-end"), self.x11.geometry(wid))
-        print(f"\nannounced {announced}; the popover reads {lines}")
-        self.assertTrue(shows(lines, "NEW SONG") and shows(lines, "NEW ARTIST"), lines)
+        self.x11.screenshot("labels-at-the-end", window=wid)
+        shown = Accessibility(self.desktop.env).shown_track(self.app.pid)
+        print(f"\nannounced {announced}; the popover reads {shown}")
+        self.assertEqual(shown, ("NEW SONG", "NEW ARTIST"))
 
     def test_a_new_artist_alone_reaches_the_metadata_unannounced(self):
         before = self.launch_and_close_popover()

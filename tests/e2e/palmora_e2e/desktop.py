@@ -1,5 +1,6 @@
-"""A headless desktop for one test run: X server, session bus, tray host, notification daemon
-and a sound server whose default sink is a null sink that tests can record.
+"""A headless desktop for one test run: X server, session bus, tray host, notification daemon,
+a sound server whose default sink is a null sink that tests can record, and on request the
+accessibility (AT-SPI) bus that screen readers use.
 
 Everything runs on free displays, private sockets and private XDG directories, so several runs
 can share the machine. Only the processes started here are stopped, by pid.
@@ -11,7 +12,7 @@ As a context manager:
 
 As a CTest fixture (or by hand):
 
-    python3 -m palmora_e2e.desktop start --state DIR [--no-tray] [--no-notifyd]
+    python3 -m palmora_e2e.desktop start --state DIR [--no-tray] [--no-notifyd] [--a11y]
     python3 -m palmora_e2e.desktop stop --state DIR
 """
 
@@ -34,6 +35,9 @@ SCREEN = "1280x800x24"
 NULL_SINK = "palmora_null"
 DEFAULT_GST_REGISTRY = "/tmp/palmora-gst-registry.bin"
 STARTUP_TIMEOUT = 15.0
+# The accessibility bus's launcher (at-spi2-core): it owns org.a11y.Bus on the session bus and
+# starts the bus, on which the registry is started on first use.
+AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 # Variables of an enclosing desktop session that would lead children to the wrong display,
 # bus or desktop integration.
@@ -91,11 +95,15 @@ class HeadlessDesktop:
     pulse_server "unix:<run dir>/pulse/native"
     run_dir      the run's private directory (removed on stop unless keep_run_dir)
     processes    {name: (pid, start time)} of what this desktop started
+
+    With a11y, Qt applications started in `env` join the accessibility bus (as they would under a
+    screen reader), and palmora_e2e.atspi reads and drives them there.
     """
 
-    def __init__(self, tray=True, notifyd=True, screen=SCREEN, keep_run_dir=None):
+    def __init__(self, tray=True, notifyd=True, screen=SCREEN, keep_run_dir=None, a11y=False):
         self.tray = tray
         self.notifyd = notifyd
+        self.a11y = a11y
         self.screen = screen
         if keep_run_dir is None:
             keep_run_dir = os.environ.get("PALMORA_E2E_KEEP_RUN") == "1"
@@ -140,6 +148,8 @@ class HeadlessDesktop:
                 raise
             self.bus_address = self._read_line(bus_fd, "dbus")
             self._build_env()
+            if self.a11y:
+                self._spawn("at-spi", [AT_SPI_BUS_LAUNCHER, "--launch-immediately"])
             self._spawn_sound_server()
             if self.tray:
                 self._spawn("trayer", ["trayer", "--edge", "top", "--align", "right",
@@ -152,6 +162,8 @@ class HeadlessDesktop:
                 self._wait_ready("trayer", self._trayer_ready)
             if self.notifyd:
                 self._wait_ready("dunst", self._notifyd_ready)
+            if self.a11y:
+                self._wait_ready("at-spi", self._a11y_ready)
         except BaseException:
             self.save_logs()
             self.stop()
@@ -184,6 +196,7 @@ class HeadlessDesktop:
         options = (state_dir / "options").read_text().split()
         desktop.tray = "tray" in options
         desktop.notifyd = "notifyd" in options
+        desktop.a11y = "a11y" in options
         return desktop
 
     def save_logs(self, dest=None):
@@ -329,6 +342,12 @@ class HeadlessDesktop:
              "string:org.freedesktop.Notifications"], env=self.env, capture_output=True, text=True)
         return "boolean true" in result.stdout
 
+    def _a11y_ready(self):
+        result = subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+             "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True, text=True)
+        return result.returncode == 0 and "unix:" in result.stdout
+
     def _log_tail(self, name, lines=20):
         try:
             text = (self.run_dir / "logs" / f"{name}.log").read_text(errors="replace")
@@ -355,6 +374,9 @@ class HeadlessDesktop:
             "XDG_RUNTIME_DIR": str(run / "runtime"),
             "GST_REGISTRY": os.environ.get("PALMORA_GST_REGISTRY") or DEFAULT_GST_REGISTRY,
         }
+        if self.a11y:
+            # Qt joins the bus only when a screen reader is said to run; here one always may.
+            self.overrides["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         self.env = _clean_environ()
         self.env.update(self.overrides)
 
@@ -400,16 +422,16 @@ def environment_from_state(state_dir):
 
 
 @contextlib.contextmanager
-def session(tray=True, notifyd=True):
+def session(tray=True, notifyd=True, a11y=False):
     """The desktop a scenario runs on: the CTest fixture's (named by $PALMORA_E2E_STATE) when it
     is up and has the same components, else a fresh one of its own, stopped afterwards."""
     state = os.environ.get("PALMORA_E2E_STATE")
     if state and (Path(state) / "env").exists():
         shared = HeadlessDesktop.attach(state)
-        if (shared.tray, shared.notifyd) == (tray, notifyd):
+        if (shared.tray, shared.notifyd, shared.a11y) == (tray, notifyd, a11y):
             yield shared
             return
-    with HeadlessDesktop(tray=tray, notifyd=notifyd) as own:
+    with HeadlessDesktop(tray=tray, notifyd=notifyd, a11y=a11y) as own:
         yield own
 
 
@@ -420,7 +442,8 @@ def _write_state(desktop, state_dir):
     (state_dir / "pids").write_text(
         "".join(f"{name} {pid} {started}\n" for name, (pid, started) in desktop.processes.items()))
     (state_dir / "run_dir").write_text(f"{desktop.run_dir}\n")
-    options = [name for name, on in (("tray", desktop.tray), ("notifyd", desktop.notifyd)) if on]
+    options = [name for name, on in (("tray", desktop.tray), ("notifyd", desktop.notifyd),
+                                     ("a11y", desktop.a11y)) if on]
     (state_dir / "options").write_text(" ".join(options) + "\n")
 
 
@@ -451,6 +474,8 @@ def main(argv=None):
     parser.add_argument("--no-tray", action="store_true", help="start without a tray host")
     parser.add_argument("--no-notifyd", action="store_true",
                         help="start without a notification daemon")
+    parser.add_argument("--a11y", action="store_true",
+                        help="start the accessibility bus, and let Qt apps join it")
     args = parser.parse_args(argv)
     if args.command == "stop":
         _stop_from_state(args.state)
@@ -458,7 +483,7 @@ def main(argv=None):
         return 0
     # A leftover from an aborted run would otherwise be forgotten.
     _stop_from_state(args.state)
-    desktop = HeadlessDesktop(tray=not args.no_tray, notifyd=not args.no_notifyd)
+    desktop = HeadlessDesktop(tray=not args.no_tray, notifyd=not args.no_notifyd, a11y=args.a11y)
     try:
         desktop.start()
     except DesktopError as error:

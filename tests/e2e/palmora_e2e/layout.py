@@ -1,11 +1,10 @@
 """Where the popover's buttons are, from the player screen's layout (resources/Main.ui) and the
-popover window's geometry.
+popover window's geometry, for scenarios that click them with the pointer (on a desktop with the
+accessibility bus, palmora_e2e.atspi finds them by name instead).
 
-The popover is a popup window, which Qt keeps out of the accessibility tree, so its buttons
-cannot be looked up by name from outside. The layout gives the screen's margins, the order of the
-rows and each button's icon size. A button is its icon plus the style's padding, centred in its
-row, so a point half an icon in from the edge the layout puts the button against lies inside the
-button whatever the padding.
+The layout gives the screen's margins, the order of the rows and each button's icon size. A
+button is its icon plus the style's padding, centred in its row, so a point half an icon in from
+the edge the layout puts the button against lies inside the button whatever the padding.
 """
 
 import xml.etree.ElementTree as ElementTree
@@ -40,6 +39,12 @@ def share_button(popover):
     tallest = max(height for _, (_, height) in screen.bottom_row)
     return (popover.x + screen.margins["left"] + width // 2,
             popover.y + popover.height - screen.margins["bottom"] - tallest // 2)
+
+
+def margins():
+    """The screen's margins around its rows, {"left": .., "top": .., "right": .., "bottom": ..},
+    in logical pixels."""
+    return dict(_screen().margins)
 
 
 def settings_button(popover):

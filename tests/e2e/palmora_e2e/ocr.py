@@ -1,7 +1,7 @@
 """Reading the text a window shows, from a screenshot, with tesseract.
 
-The popover is a popup window, which Qt keeps out of the accessibility tree, so what a listener
-reads there is checked the way a listener reads it: from the pixels."""
+For text that the accessibility bus cannot give (palmora_e2e.atspi reads the popover's labels):
+what a listener reads is then checked the way a listener reads it, from the pixels."""
 
 import difflib
 import re

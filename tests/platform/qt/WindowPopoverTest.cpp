@@ -1,7 +1,9 @@
 #include "platform/qt/WindowPopover.h"
 
+#include "platform/qt/FocusRing.h"
 #include "platform/qt/PopoverPlacement.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -31,6 +33,21 @@ QWidget* makeContent()
     return content;
 }
 
+// The player screen's shape for the keyboard: a menu button and three plain ones, in tab order.
+QWidget* makeControls(QList<QToolButton*>& buttons)
+{
+    auto* content = new QWidget();
+    content->setFixedSize(300, 200);
+    for (int i = 0; i < 4; ++i) {
+        auto* button = new QToolButton(content);
+        button->setObjectName(QStringLiteral("button%1").arg(i));
+        button->setGeometry(20 + 60 * i, 100, 40, 40);
+        buttons << button;
+    }
+    buttons.first()->setMenu(new QMenu(buttons.first()));
+    return content;
+}
+
 } // namespace
 
 class WindowPopoverTest : public QObject
@@ -43,6 +60,10 @@ class WindowPopoverTest : public QObject
     void closeHidesAndSaysSoOnce();
     void escapeCloses();
     void lightOnADarkDesktop();
+    void tabWalksTheControlsWithARing();
+    void returnAndSpacePressTheFocusedButton_data();
+    void returnAndSpacePressTheFocusedButton();
+    void inTheAccessibilityTree();
 };
 
 void WindowPopoverTest::showsUnderTheAnchorWithTheKeyboard()
@@ -108,6 +129,83 @@ void WindowPopoverTest::lightOnADarkDesktop()
              lightPalette().color(QPalette::WindowText));
     QMenu* menu = content->findChild<QToolButton*>(QStringLiteral("menuButton"))->menu();
     QCOMPARE(menu->palette().color(QPalette::Window), light);
+}
+
+void WindowPopoverTest::tabWalksTheControlsWithARing()
+{
+    WindowPopover popover;
+    QList<QToolButton*> buttons;
+    QWidget* content = makeControls(buttons);
+    popover.setContent(content);
+    popover.showRelativeTo(QRect(500, 0, 24, 24));
+    QVERIFY(QTest::qWaitForWindowExposed(popover.window()));
+
+    // Opening gives the keyboard to the view, with no ring anywhere.
+    QTRY_COMPARE(QApplication::focusWidget(), content);
+    QCOMPARE(popover.focusRing()->target(), nullptr);
+
+    for (QToolButton* expected : buttons) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), expected);
+        QCOMPARE(popover.focusRing()->target(), expected);
+        QVERIFY(popover.focusRing()->geometry().contains(expected->geometry()));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(popover.focusRing()->target(), buttons[2]);
+
+    // A focus that does not come from the keyboard shows no ring.
+    buttons[1]->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(popover.focusRing()->target(), nullptr);
+}
+
+void WindowPopoverTest::returnAndSpacePressTheFocusedButton_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+}
+
+void WindowPopoverTest::returnAndSpacePressTheFocusedButton()
+{
+    QFETCH(int, key);
+    WindowPopover popover;
+    QList<QToolButton*> buttons;
+    popover.setContent(makeControls(buttons));
+    popover.showRelativeTo(QRect(500, 0, 24, 24));
+    QVERIFY(QTest::qWaitForWindowExposed(popover.window()));
+    QSignalSpy clicked(buttons[2], &QAbstractButton::clicked);
+    QSignalSpy otherClicked(buttons[3], &QAbstractButton::clicked);
+    buttons[2]->setFocus(Qt::TabFocusReason);
+
+    QTest::keyClick(buttons[2], Qt::Key(key));
+    QTRY_COMPARE(clicked.size(), 1);
+    QCOMPARE(otherClicked.size(), 0);
+    QVERIFY(popover.isShown());
+}
+
+void WindowPopoverTest::inTheAccessibilityTree()
+{
+    // Qt leaves popups out of the application's children; this one is listed, with its content.
+    WindowPopover popover;
+    QList<QToolButton*> buttons;
+    QWidget* content = makeControls(buttons);
+    content->setAccessibleName(QStringLiteral("Screen"));
+    popover.setContent(content);
+    popover.showRelativeTo(QRect(500, 0, 24, 24));
+    QVERIFY(QTest::qWaitForWindowExposed(popover.window()));
+    QVERIFY(popover.window()->windowFlags().testFlag(Qt::Popup));
+
+    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+    QVERIFY(application);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(popover.window());
+    const int index = application->indexOfChild(window);
+    QVERIFY(index >= 0);
+    QCOMPARE(application->child(index), window);
+    QCOMPARE(window->parent(), application);
+    QAccessibleInterface* screen = QAccessible::queryAccessibleInterface(content);
+    QCOMPARE(screen->parent(), window);
+    QCOMPARE(screen->text(QAccessible::Name), QStringLiteral("Screen"));
 }
 
 QTEST_MAIN(WindowPopoverTest)

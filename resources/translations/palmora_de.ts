@@ -32,7 +32,7 @@
     <name>AppcastUpdater</name>
     <message>
         <source>the server answered HTTP %1</source>
-        <translation>der Server antwortete mit HTTP %1</translation>
+        <translation>der Server antwortete mit HTTP-Status %1</translation>
     </message>
 </context>
 <context>

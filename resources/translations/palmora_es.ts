@@ -32,7 +32,7 @@
     <name>AppcastUpdater</name>
     <message>
         <source>the server answered HTTP %1</source>
-        <translation>el servidor respondió con HTTP %1</translation>
+        <translation>el servidor respondió con el código HTTP %1</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/CompositionRoot.h"
+#include "app/Translations.h"
 #include "config/CommandLine.h"
 #include "config/Names.h"
 #include "platform/dbus/SessionInstance.h"
@@ -7,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QIcon>
+#include <QLocale>
 #include <cstdio>
 
 namespace {
@@ -44,6 +46,9 @@ int main(int argc, char** argv)
     Application::setDesktopFileName(QString::fromLatin1(kApplicationId));
     Application::setWindowIcon(QIcon(QStringLiteral(":/images/palmora.svg")));
     Application::setQuitOnLastWindowClosed(false);
+    // What the listener reads on screen; what Palmora prints stays in English.
+    Translations translations;
+    translations.install(QLocale::system().uiLanguages());
 
     // One Palmora per desktop session: a later launch shows the running one's popover and ends
     // there, before any stream or icon is opened.

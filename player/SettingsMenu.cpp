@@ -3,6 +3,7 @@
 #include "player/Images.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 
 namespace {
@@ -13,7 +14,7 @@ const QSize kCogSize(15, 17);
 
 void setupSettingsMenu(QToolButton* button, QWidget* shortcutScope, const SettingsActions& actions)
 {
-    auto* menu = new QMenu(QStringLiteral("Settings"), button);
+    auto* menu = new QMenu(QCoreApplication::translate("SettingsMenu", "Settings"), button);
     button->setMenu(menu);
 
     auto* cog = new QAction(menu);
@@ -26,13 +27,14 @@ void setupSettingsMenu(QToolButton* button, QWidget* shortcutScope, const Settin
 
     QList<QAction*> items{cog, nullptr};
     if (actions.checkForUpdates) {
-        auto* check = new QAction(QStringLiteral("Check For Updates"), menu);
+        auto* check =
+            new QAction(QCoreApplication::translate("SettingsMenu", "Check For Updates"), menu);
         QObject::connect(check, &QAction::triggered, menu,
                          [check, run = actions.checkForUpdates] { run(check); });
         items << check << nullptr;
     }
 
-    auto* quit = new QAction(QStringLiteral("Quit Palmora"), menu);
+    auto* quit = new QAction(QCoreApplication::translate("SettingsMenu", "Quit Palmora"), menu);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     QObject::connect(quit, &QAction::triggered, menu, [quit, run = actions.quitApp] { run(quit); });
     if (shortcutScope)

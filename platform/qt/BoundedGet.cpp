@@ -1,5 +1,6 @@
 #include "platform/qt/BoundedGet.h"
 
+#include <QCoreApplication>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
@@ -59,13 +60,15 @@ void boundedGet(QNetworkAccessManager& manager,
     // A deadline for the whole transfer: a server that trickles bytes must not outlive it either.
     auto* deadline = new QTimer(guard);
     deadline->setSingleShot(true);
-    QObject::connect(deadline, &QTimer::timeout, guard,
-                     [fail] { fail(QStringLiteral("the server did not answer in time")); });
+    QObject::connect(deadline, &QTimer::timeout, guard, [fail] {
+        fail(QCoreApplication::translate("BoundedGet", "the server did not answer in time"));
+    });
     deadline->start(limits.timeout);
 
     const qint64 cap = limits.maxBodyBytes;
     const auto tooLarge = [fail, cap] {
-        fail(QStringLiteral("the body is larger than %1 bytes").arg(cap));
+        fail(
+            QCoreApplication::translate("BoundedGet", "the body is larger than %1 bytes").arg(cap));
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, guard, [reply, tooLarge, cap] {
         if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > cap)

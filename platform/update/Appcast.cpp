@@ -2,6 +2,7 @@
 
 #include "platform/update/VersionCompare.h"
 
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 
 namespace {
@@ -95,17 +96,17 @@ std::optional<AppcastItem> toItem(const RawItem& raw)
 AppcastParseResult parseAppcast(const QByteArray& xml)
 {
     if (xml.trimmed().isEmpty())
-        return {{}, QStringLiteral("the feed is empty")};
+        return {{}, QCoreApplication::translate("Appcast", "the feed is empty")};
     QXmlStreamReader reader(xml);
     AppcastParseResult result;
 
     // Walk the prolog by hand: a DTD could declare entities, and we take none.
     while (!reader.atEnd() && !reader.isStartElement()) {
         if (reader.readNext() == QXmlStreamReader::DTD)
-            return {{}, QStringLiteral("the feed declares a DTD")};
+            return {{}, QCoreApplication::translate("Appcast", "the feed declares a DTD")};
     }
     if (!reader.hasError() && !isPlain(reader, u"rss"))
-        return {{}, QStringLiteral("the feed is not an RSS feed")};
+        return {{}, QCoreApplication::translate("Appcast", "the feed is not an RSS feed")};
 
     while (!reader.hasError() && reader.readNextStartElement()) {
         if (!isPlain(reader, u"channel")) {
@@ -126,14 +127,15 @@ AppcastParseResult parseAppcast(const QByteArray& xml)
         reader.readNext();
 
     if (reader.hasError() && reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-        return {{},
-                QStringLiteral("the feed is not well-formed XML (line %1: %2)")
-                    .arg(reader.lineNumber())
-                    .arg(reader.errorString())};
+        return {
+            {},
+            QCoreApplication::translate("Appcast", "the feed is not well-formed XML (line %1: %2)")
+                .arg(reader.lineNumber())
+                .arg(reader.errorString())};
     if (reader.hasError())
-        return {{}, QStringLiteral("the feed ends too early")};
+        return {{}, QCoreApplication::translate("Appcast", "the feed ends too early")};
     if (result.items.isEmpty())
-        return {{}, QStringLiteral("the feed lists no versions")};
+        return {{}, QCoreApplication::translate("Appcast", "the feed lists no versions")};
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/update/UpdateDialog.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <utility>
@@ -22,7 +23,9 @@ FeedBody feedBody(const BoundedResponse& response)
     if (response.failure)
         return FeedFailure{*response.failure};
     if (response.status < 200 || response.status > 299)
-        return FeedFailure{QStringLiteral("the server answered HTTP %1").arg(response.status)};
+        return FeedFailure{
+            QCoreApplication::translate("AppcastUpdater", "the server answered HTTP %1")
+                .arg(response.status)};
     if (response.transferError)
         return FeedFailure{*response.transferError};
     return response.body;

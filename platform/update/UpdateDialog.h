@@ -1,6 +1,5 @@
 #pragma once
 
-#include "config/Names.h"
 #include "platform/update/UpdateCheck.h"
 
 #include <functional>
@@ -18,18 +17,15 @@ QMessageBox* makeUpdateDialog(const UpdateCheckResult& result,
                               const LinkOpener& openLink,
                               QWidget* parent = nullptr);
 
-// What the dialog says, in one place.
+// What the dialog says, in one place, in the listener's language.
 namespace UpdateDialogText {
-inline const QString kWindowTitle = QLatin1String(kApplicationName) + QStringLiteral(" Update");
-inline const QString kUpToDate = QStringLiteral("You're up to date!");
-inline const QString kUpToDateDetail =
-    QLatin1String(kApplicationName) + QStringLiteral(" %1 is the newest version available.");
-inline const QString kNewerVersion =
-    QStringLiteral("A new version of %1 is available!").arg(QLatin1String(kApplicationName));
-inline const QString kNewerVersionDetail =
-    QLatin1String(kApplicationName) + QStringLiteral(" %1 is now available; you have %2.");
-inline const QString kFailed = QStringLiteral("Update check failed");
-inline const QString kDownload = QStringLiteral("Download");
-inline const QString kReleaseNotes = QStringLiteral("Release Notes");
-inline const QString kLater = QStringLiteral("Later");
+QString windowTitle();
+QString upToDate();
+QString upToDateDetail(const QString& currentVersion);
+QString newerVersion();
+QString newerVersionDetail(const QString& newestVersion, const QString& currentVersion);
+QString failed();
+QString download();
+QString releaseNotes();
+QString later();
 } // namespace UpdateDialogText

@@ -62,20 +62,20 @@ void AppcastUpdaterTest::showsWhatTheFeedSays_data()
     QTest::addColumn<QString>("detail"); // a part of it
     QTest::addColumn<bool>("download");
 
-    QTest::newRow("up to date") << Response{200, feed("1.2.0"), {}, false} << kUpToDate
+    QTest::newRow("up to date") << Response{200, feed("1.2.0"), {}, false} << upToDate()
                                 << "Palmora 1.2 is" << false;
-    QTest::newRow("newer") << Response{200, feed("1.10"), {}, false} << kNewerVersion
+    QTest::newRow("newer") << Response{200, feed("1.10"), {}, false} << newerVersion()
                            << "Palmora 1.10 is now available; you have 1.2" << true;
-    QTest::newRow("not found") << Response{404, "<html>Not Found</html>", {}, false} << kFailed
+    QTest::newRow("not found") << Response{404, "<html>Not Found</html>", {}, false} << failed()
                                << "HTTP 404" << false;
     QTest::newRow("a feed in an error page")
-        << Response{500, feed("9.9"), {}, false} << kFailed << "HTTP 500" << false;
-    QTest::newRow("malformed") << Response{200, feed("1.3").left(120), {}, false} << kFailed
+        << Response{500, feed("9.9"), {}, false} << failed() << "HTTP 500" << false;
+    QTest::newRow("malformed") << Response{200, feed("1.3").left(120), {}, false} << failed()
                                << "ends too early" << false;
     QTest::newRow("too large") << Response{200, feed("1.3") + QByteArray(5000, ' '), {}, false}
-                               << kFailed << "larger than 4096 bytes" << false;
-    QTest::newRow("no answer") << Response{200, {}, {}, true} << kFailed << "did not answer in time"
-                               << false;
+                               << failed() << "larger than 4096 bytes" << false;
+    QTest::newRow("no answer") << Response{200, {}, {}, true} << failed()
+                               << "did not answer in time" << false;
 }
 
 void AppcastUpdaterTest::showsWhatTheFeedSays()
@@ -103,7 +103,7 @@ void AppcastUpdaterTest::showsWhatTheFeedSays()
     QVERIFY2(shownDetail(*box).contains(detail), qPrintable(box->informativeText()));
     bool hasDownload = false;
     for (QAbstractButton* button : box->buttons())
-        hasDownload = hasDownload || button->text() == kDownload;
+        hasDownload = hasDownload || button->text() == UpdateDialogText::download();
     QCOMPARE(hasDownload, download);
     box->close();
 

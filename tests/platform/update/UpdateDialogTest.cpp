@@ -67,24 +67,24 @@ void UpdateDialogTest::showsTheResult_data()
 
     const QString page = "https://palmora.example/download";
     const QString notes = "https://palmora.example/notes";
-    const QString newerDetail = kNewerVersionDetail.arg("1.3", "1.2");
+    const QString newerDetail = newerVersionDetail("1.3", "1.2");
 
-    QTest::newRow("up to date") << UpdateCheckResult{Kind::UpToDate, "1.2", {}, {}} << kUpToDate
-                                << kUpToDateDetail.arg("1.2") << QStringList{"OK"}
+    QTest::newRow("up to date") << UpdateCheckResult{Kind::UpToDate, "1.2", {}, {}} << upToDate()
+                                << upToDateDetail("1.2") << QStringList{"OK"}
                                 << QMessageBox::Information;
     QTest::newRow("newer, page and notes")
-        << newer(page, notes) << kNewerVersion << newerDetail
-        << QStringList{kDownload, kLater, kReleaseNotes} << QMessageBox::Information;
+        << newer(page, notes) << newerVersion() << newerDetail
+        << QStringList{download(), later(), releaseNotes()} << QMessageBox::Information;
     QTest::newRow("newer, notes on the download page")
-        << newer(page, page) << kNewerVersion << newerDetail << QStringList{kDownload, kLater}
+        << newer(page, page) << newerVersion() << newerDetail << QStringList{download(), later()}
         << QMessageBox::Information;
-    QTest::newRow("newer, no page") << newer("", "") << kNewerVersion << newerDetail
-                                    << QStringList{kLater} << QMessageBox::Information;
+    QTest::newRow("newer, no page") << newer("", "") << newerVersion() << newerDetail
+                                    << QStringList{later()} << QMessageBox::Information;
     QTest::newRow("newer, links that are not web pages")
-        << newer("file:///tmp/palmora.sh", "ftp://palmora.example/notes") << kNewerVersion
-        << newerDetail << QStringList{kLater} << QMessageBox::Information;
+        << newer("file:///tmp/palmora.sh", "ftp://palmora.example/notes") << newerVersion()
+        << newerDetail << QStringList{later()} << QMessageBox::Information;
     QTest::newRow("failed")
-        << UpdateCheckResult{Kind::Failed, "1.2", {}, "the server answered HTTP 404"} << kFailed
+        << UpdateCheckResult{Kind::Failed, "1.2", {}, "the server answered HTTP 404"} << failed()
         << "the server answered HTTP 404" << QStringList{"OK"} << QMessageBox::Warning;
 }
 
@@ -97,7 +97,7 @@ void UpdateDialogTest::showsTheResult()
     QFETCH(QMessageBox::Icon, icon);
 
     std::unique_ptr<QMessageBox> box(makeUpdateDialog(result, [](const QUrl&) {}));
-    QCOMPARE(box->windowTitle(), kWindowTitle);
+    QCOMPARE(box->windowTitle(), windowTitle());
     QCOMPARE(box->text(), text);
     QCOMPARE(shownDetail(*box), detail);
     QCOMPARE(buttonTexts(*box), buttons);
@@ -109,9 +109,9 @@ void UpdateDialogTest::buttonsOpenTheirLinks_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QUrl>("opened");
 
-    QTest::newRow("download") << kDownload << QUrl("https://palmora.example/download");
-    QTest::newRow("release notes") << kReleaseNotes << QUrl("http://palmora.example/notes");
-    QTest::newRow("later") << kLater << QUrl();
+    QTest::newRow("download") << download() << QUrl("https://palmora.example/download");
+    QTest::newRow("release notes") << releaseNotes() << QUrl("http://palmora.example/notes");
+    QTest::newRow("later") << later() << QUrl();
 }
 
 void UpdateDialogTest::buttonsOpenTheirLinks()

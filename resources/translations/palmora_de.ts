@@ -1,0 +1,150 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>Appcast</name>
+    <message>
+        <source>the feed is empty</source>
+        <translation>der Feed ist leer</translation>
+    </message>
+    <message>
+        <source>the feed declares a DTD</source>
+        <translation>der Feed deklariert eine DTD</translation>
+    </message>
+    <message>
+        <source>the feed is not an RSS feed</source>
+        <translation>der Feed ist kein RSS-Feed</translation>
+    </message>
+    <message>
+        <source>the feed is not well-formed XML (line %1: %2)</source>
+        <translation>der Feed ist kein wohlgeformtes XML (Zeile %1: %2)</translation>
+    </message>
+    <message>
+        <source>the feed ends too early</source>
+        <translation>der Feed endet zu früh</translation>
+    </message>
+    <message>
+        <source>the feed lists no versions</source>
+        <translation>der Feed nennt keine Versionen</translation>
+    </message>
+</context>
+<context>
+    <name>AppcastUpdater</name>
+    <message>
+        <source>the server answered HTTP %1</source>
+        <translation>der Server antwortete mit HTTP-Status %1</translation>
+    </message>
+</context>
+<context>
+    <name>BoundedGet</name>
+    <message>
+        <source>the server did not answer in time</source>
+        <translation>der Server hat nicht rechtzeitig geantwortet</translation>
+    </message>
+    <message>
+        <source>the body is larger than %1 bytes</source>
+        <translation>die Antwort ist größer als %1 Bytes</translation>
+    </message>
+</context>
+<context>
+    <name>Main</name>
+    <message>
+        <source>Palmora</source>
+        <translation>Palmora</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Artist</source>
+        <translation>Interpret</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <translation>Wird geladen</translation>
+    </message>
+    <message>
+        <source>Share what is playing</source>
+        <translation>Teilen, was gerade läuft</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Teilen</translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <translation>Wiedergeben oder pausieren</translation>
+    </message>
+    <message>
+        <source>Visit the shop</source>
+        <translation>Shop besuchen</translation>
+    </message>
+    <message>
+        <source>Shop</source>
+        <translation>Shop</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsMenu</name>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Check For Updates</source>
+        <translation>Nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>Quit Palmora</source>
+        <translation>Palmora beenden</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialog</name>
+    <message>
+        <source>%1 Update</source>
+        <extracomment>The window&apos;s title; %1 is the application&apos;s name.</extracomment>
+        <translation>%1-Update</translation>
+    </message>
+    <message>
+        <source>You&apos;re up to date!</source>
+        <translation>Sie sind auf dem neuesten Stand!</translation>
+    </message>
+    <message>
+        <source>%1 %2 is the newest version available.</source>
+        <extracomment>%1 is the application&apos;s name, %2 the version running.</extracomment>
+        <translation>%1 %2 ist die neueste verfügbare Version.</translation>
+    </message>
+    <message>
+        <source>A new version of %1 is available!</source>
+        <extracomment>%1 is the application&apos;s name.</extracomment>
+        <translation>Eine neue Version von %1 ist verfügbar!</translation>
+    </message>
+    <message>
+        <source>%1 %2 is now available; you have %3.</source>
+        <extracomment>%1 is the application&apos;s name, %2 the newest version, %3 the version running.</extracomment>
+        <translation>%1 %2 ist jetzt verfügbar; installiert ist %3.</translation>
+    </message>
+    <message>
+        <source>Update check failed</source>
+        <translation>Die Suche nach Updates ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+    <message>
+        <source>Release Notes</source>
+        <translation>Versionshinweise</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Später</translation>
+    </message>
+</context>
+</TS>

@@ -1,8 +1,11 @@
 #include "platform/qt/TrayStatusItem.h"
 
+#include <QLoggingCategory>
 #include <QWheelEvent>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcTray, "palmora.tray", QtWarningMsg)
 
 // One notch of a common mouse wheel, in eighths of a degree.
 constexpr int kNotch = 120;
@@ -73,7 +76,9 @@ bool TrayStatusItem::eventFilter(QObject* watched, QEvent* event)
     m_wheelRest += wheel->angleDelta().y();
     const int steps = m_wheelRest / kNotch;
     m_wheelRest -= steps * kNotch;
-    if (steps != 0)
+    if (steps != 0) {
+        qCDebug(lcTray) << "wheel turned" << steps << "notches over the icon";
         emit wheelTurned(steps);
+    }
     return true;
 }

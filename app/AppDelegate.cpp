@@ -2,6 +2,8 @@
 
 #include "app/CrashOnExceptions.h"
 #include "app/Storyboard.h"
+#include "app/TrayMenu.h"
+#include "app/TrayToolTip.h"
 #include "config/Preferences.h"
 #include "player/Images.h"
 #include "player/MainViewController.h"
@@ -14,6 +16,9 @@
 namespace {
 
 const QString kStatusBarImage = QStringLiteral("StatusBarImage");
+// The tray icon in the icon theme (installed to hicolor), which desktops may draw in their own
+// colours; the compiled-in image where the theme has none.
+const QString kStatusBarIconName = QStringLiteral("palmora-symbolic");
 constexpr char kNoTrayNotice[] =
     "Palmora: no system tray has appeared; Palmora plays on and is controlled through the "
     "desktop's media controls (play, pause, raise, quit), e.g. playerctl -p palmora play-pause";
@@ -42,8 +47,10 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching()
 {
-    m_collaborators.defaults.registerDefaults({{QString::fromLatin1(kCrashOnExceptionsKey), true},
-                                               {QString::fromLatin1(kNotifyOnNewTrackKey), true}});
+    m_collaborators.defaults.registerDefaults({
+        {QString::fromLatin1(kCrashOnExceptionsKey), true},
+        {QString::fromLatin1(kNotifyOnNewTrackKey), true},
+    });
     m_collaborators.crashReporter.start();
     setupButton();
     setupPopover();
@@ -83,7 +90,7 @@ void AppDelegate::setupButton()
 
 void AppDelegate::configureButton()
 {
-    m_statusItem->setImage(imageNamed(kStatusBarImage));
+    m_statusItem->setImage(QIcon::fromTheme(kStatusBarIconName, imageNamed(kStatusBarImage)));
     connect(m_statusItem.get(), &StatusItem::clicked, this,
             [this] { togglePopover(m_statusItem.get()); });
 }
@@ -98,6 +105,7 @@ void AppDelegate::setupPopover()
     // Taking the view as content loads it, so the player screen starts (and plays) now rather
     // than at the first showing.
     popover.setContent(controller->view());
+    setupTrayMenu();
     connect(&popover, &Popover::closed, this, [this] {
         if (!m_closingFromToggle)
             m_toggle.closedElsewhere();
@@ -105,6 +113,23 @@ void AppDelegate::setupPopover()
 
     if (m_statusItem->hasButton())
         scheduleAutomaticShow();
+}
+
+void AppDelegate::setupTrayMenu()
+{
+    MainViewController* controller = contentViewController();
+    if (!controller)
+        return;
+    m_trayMenu = std::make_unique<TrayMenu>(*controller, m_collaborators.defaults,
+                                            m_collaborators.autostart);
+    m_statusItem->setContextMenu(m_trayMenu->menu());
+    // The tooltip says when the stream is being brought back, and why, until audio flows again
+    // or the listener pauses.
+    m_statusItem->setToolTip(trayToolTip(QString(), PlaybackFailure::Cause::ConnectionLost));
+    connect(controller, &MainViewController::playbackTrouble, this,
+            [this](const QString& trouble, PlaybackFailure::Cause cause) {
+                m_statusItem->setToolTip(trayToolTip(trouble, cause));
+            });
 }
 
 void AppDelegate::scheduleAutomaticShow()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PopoverToggle.h"
+#include "platform/Autostart.h"
 #include "platform/CrashReporter.h"
 #include "platform/MediaKeyTap.h"
 #include "platform/Popover.h"
@@ -16,6 +17,7 @@
 #include <memory>
 
 class MainViewController;
+class TrayMenu;
 
 // The application's delegate: runs the launch steps, owns the tray item and the media-key tap,
 // and opens, closes and toggles the one popover. One per process, alive until it ends. Where no
@@ -46,6 +48,8 @@ class AppDelegate : public QObject
         // The network's return, sleep and waking, which the player screen follows; none when
         // the system does not tell.
         SessionEvents* sessionEvents = nullptr;
+        // Starting at login, offered in the tray button's menu; none leaves the item out.
+        Autostart* autostart = nullptr;
     };
 
     // Creates the tray item (still without its icon).
@@ -81,6 +85,7 @@ class AppDelegate : public QObject
 
   private:
     void configureButton();
+    void setupTrayMenu();
     void scheduleAutomaticShow();
     void showSteps();
 
@@ -88,6 +93,7 @@ class AppDelegate : public QObject
     std::unique_ptr<MediaKeyTap> m_mediaTap;
     std::unique_ptr<StatusItem> m_statusItem;
     QPointer<MainViewController> m_contentViewController;
+    std::unique_ptr<TrayMenu> m_trayMenu;
     PopoverToggle m_toggle;
     bool m_closingFromToggle = false;
     bool m_automaticShowScheduled = false;

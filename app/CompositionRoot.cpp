@@ -64,6 +64,7 @@ CompositionRoot::CompositionRoot(Application& application,
     , m_updater(PALMORA_UPDATE_CHECK ? std::make_unique<AppcastUpdater>(
                                            config.updateFeedURL, config.version, m_network)
                                      : nullptr)
+    , m_autostart(xdgAutostartDirectory(), QCoreApplication::applicationFilePath())
     , m_sessionEvents(QDBusConnection::systemBus())
     , m_storyboard(
           QString::fromLatin1(kMainLayout),
@@ -91,6 +92,7 @@ CompositionRoot::CompositionRoot(Application& application,
           },
           &std::chrono::steady_clock::now,
           &m_sessionEvents,
+          &m_autostart,
       })
 {
     QObject::connect(&instance, &SessionInstance::activationRequested, &m_delegate,

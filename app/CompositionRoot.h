@@ -12,6 +12,7 @@
 #include "platform/qt/SettingsUserDefaults.h"
 #include "platform/qt/TerminationSignals.h"
 #include "platform/update/AppcastUpdater.h"
+#include "platform/xdg/XdgAutostart.h"
 #include "platform/xdg/XdgWorkspace.h"
 #include "player/Volume.h"
 
@@ -46,6 +47,7 @@ class CompositionRoot
     DBusNotificationCenter m_notifications;
     XdgWorkspace m_workspace;
     std::unique_ptr<AppcastUpdater> m_updater; // none in a build without the update check
+    XdgAutostart m_autostart;
     SystemSessionEvents m_sessionEvents;
     TerminationSignals m_terminationSignals;
     Storyboard m_storyboard;

@@ -24,8 +24,18 @@ class PlayerItem
 // rarely mended soon (a missing stream, a format nothing can decode, a certificate refused).
 struct PlaybackFailure
 {
+    // What lies behind a failure, as far as the listener can do something about it.
+    enum class Cause {
+        ConnectionLost, // anything not below: a drop, a stall, a server error, a refusal
+        NotFound,       // the server says there is no such stream, or the address is no stream's
+        NoNetwork,      // the station's name does not resolve, or its network is unreachable
+        NoSoundOutput,  // the audio output could not be opened or failed
+        NotAudio,       // the answer is not audio that can be played (e.g. a portal's page)
+    };
+
     QString description;
     bool recoverable = true;
+    Cause cause = Cause::ConnectionLost;
 };
 
 // Plays one item at a time on the system's default audio output. Only the address-to-sound work is

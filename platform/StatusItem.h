@@ -3,6 +3,9 @@
 #include <QIcon>
 #include <QObject>
 #include <QRect>
+#include <QString>
+
+class QMenu;
 
 // The application's item in the desktop's tray. Its button is absent while the desktop has no
 // tray, and may come later: a tray host that starts after the application (at login) brings it.
@@ -17,10 +20,18 @@ class StatusItem : public QObject
     virtual void setImage(const QIcon& icon) = 0;
     // The button's rectangle in screen coordinates; empty when the tray does not tell.
     virtual QRect buttonGeometry() const = 0;
+    // The menu the desktop opens on the button (a right click, or the host's own menu); the caller
+    // keeps it alive. Kept until the button comes, when it is absent.
+    virtual void setContextMenu(QMenu* menu) = 0;
+    // The text shown when the pointer rests on the button.
+    virtual void setToolTip(const QString& text) = 0;
 
   signals:
     // The user clicked the button (the primary click).
     void clicked();
     // The button came after the item was made; hasButton() is true from now on. Emitted once.
     void buttonAppeared();
+    // The mouse wheel turned over the button, in whole notches: positive is up (away from the
+    // user). Not every tray passes the wheel on.
+    void wheelTurned(int steps);
 };

@@ -116,8 +116,9 @@ class MainViewController : public QObject, public MediaKeyDelegate
   signals:
     // The listener's wish to play changed (not the pipeline's state).
     void playingChanged(bool playing);
-    // What keeps the stream from playing while the listener wants it ("" once nothing does).
-    void playbackTrouble(const QString& description);
+    // What keeps the stream from playing while the listener wants it ("" once nothing does), and
+    // what lies behind it.
+    void playbackTrouble(const QString& description, PlaybackFailure::Cause cause);
     // A new now-playing record was stored (a new title or a new artist).
     void trackStored(const std::shared_ptr<const Track>& track);
 

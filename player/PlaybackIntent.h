@@ -43,8 +43,9 @@ class PlaybackIntent : public QObject
 
   signals:
     void playingChanged(bool playing);
-    // What keeps the stream from playing while it is wanted; "" when nothing does.
-    void trouble(const QString& description);
+    // What keeps the stream from playing while it is wanted ("" when nothing does), and what lies
+    // behind it.
+    void trouble(const QString& description, PlaybackFailure::Cause cause);
 
   private:
     AudioPlayer& m_player;

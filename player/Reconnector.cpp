@@ -53,7 +53,7 @@ void Reconnector::onFailure(const PlaybackFailure& failure)
         return;
     if (m_trouble.isEmpty())
         writeLine(failure.description);
-    setTrouble(failure.description);
+    setTrouble(failure.description, failure.cause);
 
     std::chrono::milliseconds delay = kSlowRetry;
     if (failure.recoverable) {
@@ -79,10 +79,11 @@ void Reconnector::onAudioStarted()
     setTrouble(QString());
 }
 
-void Reconnector::setTrouble(const QString& description)
+void Reconnector::setTrouble(const QString& description, PlaybackFailure::Cause cause)
 {
-    if (description == m_trouble)
+    if (description == m_trouble && cause == m_troubleCause)
         return;
     m_trouble = description;
-    emit trouble(m_trouble);
+    m_troubleCause = cause;
+    emit trouble(m_trouble, m_troubleCause);
 }

@@ -34,13 +34,15 @@ class Reconnector : public QObject
     void retryNow();
 
   signals:
-    // What keeps the stream from playing ("" once it plays again, or when the wish is gone).
-    void trouble(const QString& description);
+    // What keeps the stream from playing ("" once it plays again, or when the wish is gone), and
+    // what lies behind it.
+    void trouble(const QString& description, PlaybackFailure::Cause cause);
 
   private:
     void onFailure(const PlaybackFailure& failure);
     void onAudioStarted();
-    void setTrouble(const QString& description);
+    void setTrouble(const QString& description,
+                    PlaybackFailure::Cause cause = PlaybackFailure::Cause::ConnectionLost);
 
     std::function<void()> m_restart;
     Jitter m_jitter;
@@ -51,4 +53,5 @@ class Reconnector : public QObject
     bool m_audioSinceFailure = false; // the last attempt gave audio
     bool m_steadyAudio = false;       // ...for at least kSteadyAudio
     QString m_trouble;
+    PlaybackFailure::Cause m_troubleCause = PlaybackFailure::Cause::ConnectionLost;
 };

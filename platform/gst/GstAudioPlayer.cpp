@@ -111,7 +111,8 @@ void GstAudioPlayer::play()
         return;
     const QUrl& url = m_item->url();
     if (!url.isValid() || !gst_uri_is_valid(url.toEncoded().constData())) {
-        failAtStart({failureText::notAStreamAddress(url.toString()), false});
+        failAtStart({failureText::notAStreamAddress(url.toString()), false,
+                     PlaybackFailure::Cause::NotFound});
         return;
     }
 

@@ -108,5 +108,5 @@ PlaybackFailure GstAudioPlayer::failureOf(GstMessage* message)
     report.code = error->code;
     report.message = QString::fromUtf8(error->message);
     report.debug = QString::fromUtf8(debugText.get());
-    return {report.message, isRecoverable(report)};
+    return {report.message, isRecoverable(report), causeOf(report)};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AudioPlayer.h"
+
 #include <QString>
 
 // An error reported by the pipeline, as plain values so it can be judged without GStreamer.
@@ -18,3 +20,9 @@ struct StreamError
 // stretch of a stream may; a missing or forbidden stream (HTTP 4xx), a refused certificate, or
 // content that nothing here can decode (a portal's page instead of audio) rarely will.
 bool isRecoverable(const StreamError& error);
+
+// What lies behind the error, for telling the listener: a 404 or 410 answer is a stream not
+// found; a name that does not resolve or an unreachable network is no network; an error of the
+// audio output (a sink, or opening the output) is no sound output; content nothing here decodes is
+// not audio; anything else is a lost connection.
+PlaybackFailure::Cause causeOf(const StreamError& error);

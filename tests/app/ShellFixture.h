@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/Storyboard.h"
 #include "tests/fakes/FakeAudioPlayer.h"
+#include "tests/fakes/FakeAutostart.h"
 #include "tests/fakes/FakeCrashReporter.h"
 #include "tests/fakes/FakeHttpClient.h"
 #include "tests/fakes/FakeMediaKeyTap.h"
@@ -118,6 +119,7 @@ struct ShellFixture
             },
             [this] { return now; },
             &sessionEvents,
+            &autostart,
         });
         delegate->setAutomaticShowDelay(kAutomaticShow);
     }
@@ -129,6 +131,7 @@ struct ShellFixture
     Reporter reporter{log};
     Pop popover{log};
     FakeSessionEvents sessionEvents;
+    FakeAutostart autostart;
     FakeAudioPlayer player;
     FakeHttpClient http;
     FakeNotificationCenter notifications;

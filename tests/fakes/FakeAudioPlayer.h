@@ -22,9 +22,11 @@ class FakeAudioPlayer : public AudioPlayer
     double volume() const override { return currentVolume; }
 
     void startAudio() { emit audioStarted(); }
-    void fail(const QString& description, bool recoverable = true)
+    void fail(const QString& description,
+              bool recoverable = true,
+              PlaybackFailure::Cause cause = PlaybackFailure::Cause::ConnectionLost)
     {
-        emit playbackFailed(PlaybackFailure{description, recoverable});
+        emit playbackFailed(PlaybackFailure{description, recoverable, cause});
     }
 
     QStringList calls;

@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QRect>
 
+class QMenu;
+
 // A tray item whose button the test makes present or absent, or brings later (appear());
 // click() is the user's click.
 class FakeStatusItem : public StatusItem
@@ -19,6 +21,8 @@ class FakeStatusItem : public StatusItem
         ++imageSets;
     }
     QRect buttonGeometry() const override { return geometry; }
+    void setContextMenu(QMenu* menu) override { contextMenu = menu; }
+    void setToolTip(const QString& text) override { toolTip = text; }
 
     void click() { emit clicked(); }
     // A tray host arrived after launch.
@@ -32,4 +36,6 @@ class FakeStatusItem : public StatusItem
     QRect geometry{100, 0, 24, 24};
     QIcon image;
     int imageSets = 0;
+    QMenu* contextMenu = nullptr;
+    QString toolTip;
 };

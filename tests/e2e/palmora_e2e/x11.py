@@ -84,6 +84,17 @@ class X11:
                 return wid
         return None
 
+    def popup_menu(self, pid):
+        """A menu that process `pid` shows, or None: a mapped override-redirect top-level window
+        of its own other than its popover (its tray icon is no top-level: the tray holds it)."""
+        top_level = {w.wid for w in self.tree() if w.depth == 1}
+        for wid in self.search(pid, visible=True):
+            if wid not in top_level or self.window_role(wid) == POPOVER_ROLE:
+                continue
+            if (self.info(wid) or {}).get("Override Redirect State") == "yes":
+                return wid
+        return None
+
     def tree(self):
         """Every window below the root, in stacking order, as TreeWindow."""
         out = self._run("xwininfo", "-root", "-tree").stdout

@@ -1,0 +1,68 @@
+#include "app/TrayMenu.h"
+
+#include "config/Preferences.h"
+#include "player/MainViewController.h"
+
+#include <cstdio>
+
+TrayMenu::TrayMenu(MainViewController& controller,
+                   UserDefaults& defaults,
+                   Autostart* autostart,
+                   QObject* parent)
+    : QObject(parent)
+    , m_controller(controller)
+    , m_defaults(defaults)
+    , m_autostart(autostart)
+    , m_menu(std::make_unique<QMenu>())
+{
+    m_playPause = m_menu->addAction(QString());
+    connect(m_playPause, &QAction::triggered, &m_controller,
+            [this] { m_controller.playPause(m_playPause); });
+    m_menu->addSeparator();
+
+    if (m_autostart) {
+        m_startAtLogin = m_menu->addAction(tr("Start at Login"));
+        m_startAtLogin->setCheckable(true);
+        connect(m_startAtLogin, &QAction::triggered, this, &TrayMenu::changeStartAtLogin);
+    }
+    m_notify = m_menu->addAction(tr("Notify on New Track"));
+    m_notify->setCheckable(true);
+    connect(m_notify, &QAction::triggered, this, [this](bool checked) {
+        m_defaults.setValue(QString::fromLatin1(kNotifyOnNewTrackKey), checked);
+    });
+    m_menu->addSeparator();
+
+    m_quit = m_menu->addAction(tr("Quit Palmora"));
+    connect(m_quit, &QAction::triggered, &m_controller, [this] { m_controller.quitApp(m_quit); });
+
+    connect(&m_controller, &MainViewController::playingChanged, this, &TrayMenu::showPlaying);
+    connect(m_menu.get(), &QMenu::aboutToShow, this, &TrayMenu::refresh);
+    refresh();
+}
+
+TrayMenu::~TrayMenu() = default;
+
+void TrayMenu::refresh()
+{
+    showPlaying(m_controller.isPlaying());
+    if (m_startAtLogin)
+        m_startAtLogin->setChecked(m_autostart->isEnabled());
+    m_notify->setChecked(m_defaults.boolValue(QString::fromLatin1(kNotifyOnNewTrackKey)));
+}
+
+void TrayMenu::showPlaying(bool playing)
+{
+    m_playPause->setText(playing ? tr("Pause") : tr("Play"));
+}
+
+void TrayMenu::changeStartAtLogin(bool enabled)
+{
+    QString error;
+    if (!m_autostart->setEnabled(enabled, error)) {
+        const QString line = enabled ? tr("Palmora: could not turn on Start at Login: %1")
+                                     : tr("Palmora: could not turn off Start at Login: %1");
+        std::fprintf(stderr, "%s\n", qPrintable(line.arg(error)));
+        std::fflush(stderr);
+    }
+    m_startAtLogin->setChecked(m_autostart->isEnabled());
+}

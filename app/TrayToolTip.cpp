@@ -1,0 +1,30 @@
+#include "app/TrayToolTip.h"
+
+#include "config/Names.h"
+
+#include <QCoreApplication>
+
+QString troubleReason(PlaybackFailure::Cause cause)
+{
+    using Cause = PlaybackFailure::Cause;
+    switch (cause) {
+    case Cause::NotFound:
+        return QCoreApplication::translate("TrayToolTip", "station not found");
+    case Cause::NoNetwork:
+        return QCoreApplication::translate("TrayToolTip", "no network");
+    case Cause::NoSoundOutput:
+        return QCoreApplication::translate("TrayToolTip", "no sound output");
+    case Cause::NotAudio:
+        return QCoreApplication::translate("TrayToolTip", "not an audio stream");
+    case Cause::ConnectionLost:
+        break;
+    }
+    return QCoreApplication::translate("TrayToolTip", "connection lost");
+}
+
+QString trayToolTip(const QString& trouble, PlaybackFailure::Cause cause)
+{
+    if (trouble.isEmpty())
+        return QString::fromLatin1(kApplicationName);
+    return QCoreApplication::translate("TrayToolTip", "Reconnecting: %1").arg(troubleReason(cause));
+}

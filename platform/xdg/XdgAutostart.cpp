@@ -1,0 +1,62 @@
+#include "platform/xdg/XdgAutostart.h"
+
+#include "config/AppId.h"
+#include "platform/xdg/AutostartEntry.h"
+#include "platform/xdg/DesktopEntry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+XdgAutostart::XdgAutostart(QString directory, QString binaryPath)
+    : m_directory(std::move(directory))
+    , m_binaryPath(std::move(binaryPath))
+{
+}
+
+QString XdgAutostart::entryPath() const
+{
+    return QDir(m_directory).filePath(QStringLiteral("%1.desktop").arg(kApplicationId));
+}
+
+bool XdgAutostart::isEnabled() const
+{
+    QFile file(entryPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // Desktops turn an entry off by marking it hidden rather than removing it.
+    return !parseDesktopEntry(QString::fromUtf8(file.readAll())).hidden;
+}
+
+bool XdgAutostart::setEnabled(bool enabled, QString& error)
+{
+    const QString path = entryPath();
+    if (!enabled) {
+        QFile file(path);
+        if (!file.exists() || file.remove())
+            return true;
+        error = QStringLiteral("could not remove %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    if (!QDir().mkpath(m_directory)) {
+        error = QStringLiteral("could not create the folder %1").arg(m_directory);
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(autostartEntryText(execLineFor(m_binaryPath)).toUtf8()) < 0 || !file.commit()) {
+        error = QStringLiteral("could not write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+QString xdgAutostartDirectory()
+{
+    const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QString base = QDir::isAbsolutePath(configHome)
+                             ? configHome
+                             : QDir::homePath() + QStringLiteral("/.config");
+    return base + QStringLiteral("/autostart");
+}

@@ -1,5 +1,7 @@
 #include "player/PlaybackIntent.h"
 
+#include "config/Logging.h"
+
 PlaybackIntent::PlaybackIntent(AudioPlayer& player,
                                QUrl streamURL,
                                const TimerFactory& timers,
@@ -45,6 +47,7 @@ void PlaybackIntent::restartAtLivePoint()
 void PlaybackIntent::toggle()
 {
     m_isPlaying = !m_isPlaying;
+    qCDebug(lcPlayer) << (m_isPlaying ? "play" : "pause") << m_streamURL;
     m_reconnector.setWanted(m_isPlaying);
     if (m_isPlaying)
         stream(m_streamURL);

@@ -1,5 +1,6 @@
 #include "platform/dbus/DBusNotificationCenter.h"
 
+#include "config/Logging.h"
 #include "platform/dbus/NotificationText.h"
 
 #include <QDBusMessage>
@@ -76,6 +77,15 @@ void DBusNotificationCenter::send(const QString& title, const QString& subtitle,
     auto call =
         QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     call.setArguments(notifyArguments(title, subtitle, bodyMarkup));
-    // Nothing waits for the reply: a missing server is an error reply that nobody reads.
-    m_bus.asyncCall(call);
+    // The reply only goes to the log: a missing server is no fault of ours.
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                const QDBusPendingReply<uint> reply = *finished;
+                if (reply.isError())
+                    qCDebug(lcDbus) << "notification refused:" << reply.error().message();
+                else
+                    qCDebug(lcDbus) << "notification shown, id" << reply.value();
+            });
 }

@@ -1,5 +1,7 @@
 #include "platform/qt/TrayStatusItem.h"
 
+#include "config/Logging.h"
+
 TrayStatusItem::TrayStatusItem(const QString& toolTip, QObject* parent)
     : StatusItem(parent)
     , m_toolTip(toolTip)
@@ -26,6 +28,7 @@ void TrayStatusItem::hostAppeared()
 {
     if (m_icon)
         return;
+    qCInfo(lcTray) << "a tray host appeared: making the icon";
     m_icon = std::make_unique<QSystemTrayIcon>();
     m_icon->setToolTip(m_toolTip);
     connect(m_icon.get(), &QSystemTrayIcon::activated, this,

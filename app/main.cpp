@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     Application application(argc, argv);
     if (!display.platform.isEmpty())
         qunsetenv("QT_QPA_PLATFORM");
-    qCInfo(lcTray) << "display platform" << Application::platformName();
+    qCDebug(lcTray) << "display platform" << Application::platformName();
     Application::setApplicationDisplayName(QString::fromLatin1(kApplicationName));
     Application::setDesktopFileName(QString::fromLatin1(kApplicationId));
     Application::setWindowIcon(QIcon(QStringLiteral(":/images/palmora.svg")));

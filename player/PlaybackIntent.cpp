@@ -20,6 +20,7 @@ PlaybackIntent::~PlaybackIntent() = default;
 
 void PlaybackIntent::stream(const QUrl& address)
 {
+    qCDebug(lcPlayer) << "streaming" << address;
     m_song = std::make_shared<PlayerItem>(address);
     m_player.replaceCurrentItem(m_song);
     m_player.play();
@@ -47,7 +48,7 @@ void PlaybackIntent::restartAtLivePoint()
 void PlaybackIntent::toggle()
 {
     m_isPlaying = !m_isPlaying;
-    qCDebug(lcPlayer) << (m_isPlaying ? "play" : "pause") << m_streamURL;
+    qCDebug(lcPlayer) << (m_isPlaying ? "the listener plays" : "the listener pauses");
     m_reconnector.setWanted(m_isPlaying);
     if (m_isPlaying)
         stream(m_streamURL);

@@ -21,7 +21,7 @@ SystemSessionEvents::SystemSessionEvents(const QDBusConnection& systemBus, QObje
     if (!bus.isConnected() ||
         !bus.connect(kLogindService, kLogindPath, kLogindManager, QStringLiteral("PrepareForSleep"),
                      this, SLOT(prepareForSleep(bool))))
-        qCInfo(lcDbus) << "no system bus: sleep and wake go unnoticed";
+        qCDebug(lcDbus) << "no system bus: sleep and wake go unnoticed";
 }
 
 void SystemSessionEvents::watchNetwork()
@@ -29,7 +29,7 @@ void SystemSessionEvents::watchNetwork()
     // NetworkManager's backend first: it is what the desktop itself follows.
     if (!QNetworkInformation::loadBackendByName(u"networkmanager") &&
         !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
-        qCInfo(lcDbus) << "no network information: the network's return goes unnoticed";
+        qCDebug(lcDbus) << "no network information: the network's return goes unnoticed";
         return;
     }
     QNetworkInformation* information = QNetworkInformation::instance();

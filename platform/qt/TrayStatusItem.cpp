@@ -28,7 +28,7 @@ void TrayStatusItem::hostAppeared()
 {
     if (m_icon)
         return;
-    qCInfo(lcTray) << "a tray host appeared: making the icon";
+    qCDebug(lcTray) << "a tray host appeared: making the icon";
     m_icon = std::make_unique<QSystemTrayIcon>();
     m_icon->setToolTip(m_toolTip);
     connect(m_icon.get(), &QSystemTrayIcon::activated, this,

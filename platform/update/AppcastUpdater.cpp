@@ -62,7 +62,7 @@ void AppcastUpdater::checkForUpdates(QObject* sender)
         self->m_checking = false;
         const FeedBody body = feedBody(response);
         if (const auto* failure = std::get_if<FeedFailure>(&body)) {
-            qCInfo(lcUpdate) << "update feed failed:" << failure->reason;
+            qCDebug(lcUpdate) << "update feed failed:" << failure->reason;
             self->show(failedUpdateCheck(failure->reason, self->m_currentVersion));
         } else {
             self->show(

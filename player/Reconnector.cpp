@@ -71,9 +71,9 @@ void Reconnector::onFailure(const PlaybackFailure& failure)
                 ++m_attempt;
         }
     }
-    qCInfo(lcPlayer) << "playback failed:" << failure.description
-                     << (failure.recoverable ? "(recoverable)" : "(not recoverable)")
-                     << "- next attempt in" << delay.count() << "ms";
+    qCDebug(lcPlayer) << "playback failed:" << failure.description
+                      << (failure.recoverable ? "(recoverable)" : "(not recoverable)")
+                      << "- next attempt in" << delay.count() << "ms";
     m_audioSinceFailure = false;
     m_steadyAudio = false;
     m_retry->start(delay, false);

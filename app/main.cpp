@@ -2,6 +2,8 @@
 #include "app/CompositionRoot.h"
 #include "app/Translations.h"
 #include "config/CommandLine.h"
+#include "config/DisplayPlatform.h"
+#include "config/Logging.h"
 #include "config/Names.h"
 #include "platform/dbus/SessionInstance.h"
 
@@ -41,7 +43,17 @@ int main(int argc, char** argv)
     if (outcome.action == CommandLineOutcome::Action::Exit)
         return exitWith(outcome);
 
+    // Qt reads the platform from the environment when the application object is made. The
+    // choice is Palmora's alone: what it starts later (the browser a share opens) makes its own.
+    const DisplayPlatformChoice display = chooseDisplayPlatform(processDisplayEnvironment());
+    if (!display.notice.isEmpty())
+        std::fprintf(stderr, "%s\n", display.notice.toLocal8Bit().constData());
+    if (!display.platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", display.platform);
     Application application(argc, argv);
+    if (!display.platform.isEmpty())
+        qunsetenv("QT_QPA_PLATFORM");
+    qCDebug(lcTray) << "display platform" << Application::platformName();
     Application::setApplicationDisplayName(QString::fromLatin1(kApplicationName));
     Application::setDesktopFileName(QString::fromLatin1(kApplicationId));
     Application::setWindowIcon(QIcon(QStringLiteral(":/images/palmora.svg")));

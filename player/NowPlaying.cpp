@@ -1,5 +1,6 @@
 #include "player/NowPlaying.h"
 
+#include "config/Logging.h"
 #include "player/TextCase.h"
 
 #include <QPointer>
@@ -34,11 +35,21 @@ void NowPlaying::getTrack()
 {
     const quint64 request = ++m_sent;
     m_http.getJSON(m_statusURL, [self = QPointer(this), request](const HttpResult& result) {
-        if (!self || request < self->m_applied)
+        if (!self)
             return;
+        if (request < self->m_applied) {
+            qCDebug(lcPoller) << "poll" << request << "answered after a later one: dropped";
+            return;
+        }
+        if (const auto* failure = std::get_if<HttpFailure>(&result))
+            qCDebug(lcPoller) << "poll" << request << "failed:" << failure->message;
         Track::fromResponse(result, [&self, request](const std::shared_ptr<const Track>& record) {
-            if (!record || !record->title() || !record->artist())
+            if (!record || !record->title() || !record->artist()) {
+                qCDebug(lcPoller) << "poll" << request << "has no track on air";
                 return;
+            }
+            qCDebug(lcPoller) << "poll" << request << "on air:" << *record->artist() << "-"
+                              << *record->title();
             self->m_applied = request;
             self->updateTrack(record);
         });

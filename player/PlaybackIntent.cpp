@@ -1,5 +1,7 @@
 #include "player/PlaybackIntent.h"
 
+#include "config/Logging.h"
+
 PlaybackIntent::PlaybackIntent(AudioPlayer& player,
                                QUrl streamURL,
                                const TimerFactory& timers,
@@ -18,6 +20,7 @@ PlaybackIntent::~PlaybackIntent() = default;
 
 void PlaybackIntent::stream(const QUrl& address)
 {
+    qCDebug(lcPlayer) << "streaming" << address;
     m_song = std::make_shared<PlayerItem>(address);
     m_player.replaceCurrentItem(m_song);
     m_player.play();
@@ -45,6 +48,7 @@ void PlaybackIntent::restartAtLivePoint()
 void PlaybackIntent::toggle()
 {
     m_isPlaying = !m_isPlaying;
+    qCDebug(lcPlayer) << (m_isPlaying ? "the listener plays" : "the listener pauses");
     m_reconnector.setWanted(m_isPlaying);
     if (m_isPlaying)
         stream(m_streamURL);

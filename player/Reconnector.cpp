@@ -1,5 +1,6 @@
 #include "player/Reconnector.h"
 
+#include "config/Logging.h"
 #include "player/Backoff.h"
 #include "player/Diagnostics.h"
 
@@ -17,7 +18,10 @@ Reconnector::Reconnector(AudioPlayer& player,
     , m_retry(timers())
     , m_steady(timers())
 {
-    connect(m_retry.get(), &Timer::timeout, this, [this] { m_restart(); });
+    connect(m_retry.get(), &Timer::timeout, this, [this] {
+        qCDebug(lcPlayer) << "reconnecting, attempt" << m_attempt;
+        m_restart();
+    });
     connect(m_steady.get(), &Timer::timeout, this, [this] { m_steadyAudio = true; });
     connect(&player, &AudioPlayer::playbackFailed, this, &Reconnector::onFailure);
     connect(&player, &AudioPlayer::audioStarted, this, &Reconnector::onAudioStarted);
@@ -67,6 +71,9 @@ void Reconnector::onFailure(const PlaybackFailure& failure)
                 ++m_attempt;
         }
     }
+    qCDebug(lcPlayer) << "playback failed:" << failure.description
+                      << (failure.recoverable ? "(recoverable)" : "(not recoverable)")
+                      << "- next attempt in" << delay.count() << "ms";
     m_audioSinceFailure = false;
     m_steadyAudio = false;
     m_retry->start(delay, false);

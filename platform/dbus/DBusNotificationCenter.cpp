@@ -1,5 +1,6 @@
 #include "platform/dbus/DBusNotificationCenter.h"
 
+#include "config/Logging.h"
 #include "platform/dbus/NotificationText.h"
 
 #include <QDBusMessage>
@@ -116,8 +117,12 @@ void DBusNotificationCenter::takeId(const QDBusPendingCall& reply)
 {
     // A missing server is an error reply: the next notification then replaces nothing.
     const QDBusPendingReply<uint> id = reply;
-    if (!id.isError())
-        m_lastId = id.value();
+    if (id.isError()) {
+        qCDebug(lcDbus) << "notification refused:" << id.error().message();
+        return;
+    }
+    m_lastId = id.value();
+    qCDebug(lcDbus) << "notification shown, id" << m_lastId;
 }
 
 void DBusNotificationCenter::withdraw()

@@ -1,5 +1,6 @@
 #include "platform/dbus/MprisMediaKeyTap.h"
 
+#include "config/Logging.h"
 #include "platform/MediaKeyWord.h"
 #include "platform/dbus/MprisPlayerAdaptor.h"
 #include "platform/dbus/MprisRootAdaptor.h"
@@ -52,11 +53,13 @@ void MprisMediaKeyTap::startWatchingMediaKeys()
     m_watching = true;
     if (!m_bus.isConnected())
         return;
-    m_bus.registerObject(QString::fromLatin1(kMprisObjectPath), this,
-                         QDBusConnection::ExportAdaptors);
+    if (!m_bus.registerObject(QString::fromLatin1(kMprisObjectPath), this,
+                              QDBusConnection::ExportAdaptors))
+        qCWarning(lcDbus) << "MPRIS object not registered:" << m_bus.lastError().message();
     auto request = busCall(QStringLiteral("RequestName"));
     request << QString::fromLatin1(kMprisBusName) << kDoNotQueue;
     m_bus.asyncCall(request);
+    qCDebug(lcDbus) << "MPRIS name requested:" << kMprisBusName;
 }
 
 void MprisMediaKeyTap::stopWatchingMediaKeys()

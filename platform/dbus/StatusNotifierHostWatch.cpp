@@ -1,5 +1,7 @@
 #include "platform/dbus/StatusNotifierHostWatch.h"
 
+#include "config/Logging.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -41,12 +43,15 @@ void StatusNotifierHostWatch::check()
                 finished->deleteLater();
                 const QDBusPendingReply<QDBusVariant> reply = *finished;
                 // No watcher yet (or a broken one): its arrival brings the next check.
-                if (!reply.isError() && reply.value().variant().toBool())
+                if (!reply.isError() && reply.value().variant().toBool()) {
+                    qCDebug(lcTray) << "StatusNotifierItem host present";
                     emit hostAppeared();
+                }
             });
 }
 
 void StatusNotifierHostWatch::hostRegistered()
 {
+    qCDebug(lcTray) << "StatusNotifierItem host registered";
     emit hostAppeared();
 }

@@ -1,12 +1,10 @@
 #include "platform/dbus/SystemSessionEvents.h"
 
-#include <QLoggingCategory>
+#include "config/Logging.h"
+
 #include <QNetworkInformation>
 
 namespace {
-
-// Quiet unless asked for (QT_LOGGING_RULES): a desktop without these services is no fault.
-Q_LOGGING_CATEGORY(lcSession, "palmora.session", QtWarningMsg)
 
 const QString kLogindService = QStringLiteral("org.freedesktop.login1");
 const QString kLogindPath = QStringLiteral("/org/freedesktop/login1");
@@ -23,7 +21,7 @@ SystemSessionEvents::SystemSessionEvents(const QDBusConnection& systemBus, QObje
     if (!bus.isConnected() ||
         !bus.connect(kLogindService, kLogindPath, kLogindManager, QStringLiteral("PrepareForSleep"),
                      this, SLOT(prepareForSleep(bool))))
-        qCInfo(lcSession) << "no system bus: sleep and wake go unnoticed";
+        qCDebug(lcDbus) << "no system bus: sleep and wake go unnoticed";
 }
 
 void SystemSessionEvents::watchNetwork()
@@ -31,7 +29,7 @@ void SystemSessionEvents::watchNetwork()
     // NetworkManager's backend first: it is what the desktop itself follows.
     if (!QNetworkInformation::loadBackendByName(u"networkmanager") &&
         !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
-        qCInfo(lcSession) << "no network information: the network's return goes unnoticed";
+        qCDebug(lcDbus) << "no network information: the network's return goes unnoticed";
         return;
     }
     QNetworkInformation* information = QNetworkInformation::instance();

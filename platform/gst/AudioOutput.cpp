@@ -1,5 +1,6 @@
 #include "platform/gst/AudioOutput.h"
 
+#include "config/Logging.h"
 #include "platform/gst/GstHandles.h"
 
 #include <QByteArray>
@@ -24,6 +25,7 @@ bool isFakeSink(GstElement* element)
 // into nothing for good: that is reported as a failure instead, so a later start tries again.
 void onOutputAdded(GstBin* bin, GstElement* element, gpointer /*data*/)
 {
+    qCDebug(lcAudio) << "audio output chosen:" << GST_OBJECT_NAME(element);
     if (GST_IS_AUDIO_BASE_SINK(element))
         g_object_set(element, "latency-time", kWritePeriodUs, "buffer-time", kBufferUs, nullptr);
     else if (isFakeSink(element))
@@ -41,9 +43,11 @@ GstElement* makeAudioOutput()
         GstElement* sink =
             gst_parse_bin_from_description(description.constData(), TRUE, &parseError);
         const ErrorPtr owned(parseError);
-        if (sink)
+        if (sink) {
+            qCDebug(lcAudio) << "audio output from PALMORA_AUDIO_SINK:" << description;
             return sink;
-        qWarning("PALMORA_AUDIO_SINK: %s", owned ? owned->message : "not a sink");
+        }
+        qCWarning(lcAudio, "PALMORA_AUDIO_SINK: %s", owned ? owned->message : "not a sink");
     }
     GstElement* sink = gst_element_factory_make("autoaudiosink", nullptr);
     if (sink)

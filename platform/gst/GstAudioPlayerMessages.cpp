@@ -1,3 +1,4 @@
+#include "config/Logging.h"
 #include "platform/gst/BusBridge.h"
 #include "platform/gst/FailureTexts.h"
 #include "platform/gst/GstAudioPlayer.h"
@@ -74,6 +75,8 @@ void GstAudioPlayer::handleMessage(GstMessage* message)
     case GST_MESSAGE_STATE_CHANGED: {
         GstState newState = GST_STATE_VOID_PENDING;
         gst_message_parse_state_changed(message, nullptr, &newState, nullptr);
+        if (fromPipeline)
+            qCDebug(lcAudio) << "pipeline state" << gst_element_state_get_name(newState);
         if (fromPipeline && newState == GST_STATE_PLAYING && !m_started) {
             m_started = true;
             emit audioStarted();
@@ -108,5 +111,6 @@ PlaybackFailure GstAudioPlayer::failureOf(GstMessage* message)
     report.code = error->code;
     report.message = QString::fromUtf8(error->message);
     report.debug = QString::fromUtf8(debugText.get());
+    qCDebug(lcAudio) << "pipeline error:" << report.message << report.debug;
     return {report.message, isRecoverable(report), causeOf(report)};
 }

@@ -1,11 +1,10 @@
 #include "platform/qt/TrayStatusItem.h"
 
-#include <QLoggingCategory>
+#include "config/Logging.h"
+
 #include <QWheelEvent>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcTray, "palmora.tray", QtWarningMsg)
 
 // One notch of a common mouse wheel, in eighths of a degree.
 constexpr int kNotch = 120;
@@ -52,6 +51,7 @@ void TrayStatusItem::hostAppeared()
 {
     if (m_icon)
         return;
+    qCDebug(lcTray) << "a tray host appeared: making the icon";
     m_icon = std::make_unique<QSystemTrayIcon>(this);
     m_icon->setToolTip(m_toolTip);
     if (m_menu)

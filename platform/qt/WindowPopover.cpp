@@ -1,5 +1,6 @@
 #include "platform/qt/WindowPopover.h"
 
+#include "config/Logging.h"
 #include "platform/qt/AccessiblePopups.h"
 #include "platform/qt/FocusRing.h"
 #include "platform/qt/PopoverPlacement.h"
@@ -146,6 +147,8 @@ void WindowPopover::showRelativeTo(const QRect& anchor)
     const QRect against = anchor.isEmpty() ? QRect(QCursor::pos(), QSize(1, 1)) : anchor;
     m_window->adjustSize();
     m_window->move(popoverPosition(against, m_window->size(), screenFor(against)));
+    qCDebug(lcTray) << "popover shown at" << m_window->pos() << "against"
+                    << (anchor.isEmpty() ? "the pointer" : "the tray icon") << against;
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

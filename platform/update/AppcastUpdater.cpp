@@ -1,5 +1,6 @@
 #include "platform/update/AppcastUpdater.h"
 
+#include "config/Logging.h"
 #include "platform/update/UpdateDialog.h"
 
 #include <QCoreApplication>
@@ -56,17 +57,20 @@ void AppcastUpdater::checkForUpdates(QObject* sender)
     if (m_checking)
         return;
     m_checking = true;
+    qCDebug(lcUpdate) << "checking" << m_feedURL;
     // The network manager is shared and may outlive this updater with the request still running.
     m_http.get(m_feedURL, [self = QPointer<AppcastUpdater>(this)](const BoundedResponse& response) {
         if (!self)
             return;
         self->m_checking = false;
         const FeedBody body = feedBody(response);
-        if (const auto* failure = std::get_if<FeedFailure>(&body))
+        if (const auto* failure = std::get_if<FeedFailure>(&body)) {
+            qCDebug(lcUpdate) << "update feed failed:" << failure->reason;
             self->show(failedUpdateCheck(failure->reason, self->m_currentVersion));
-        else
+        } else {
             self->show(
                 evaluateAppcast(parseAppcast(std::get<QByteArray>(body)), self->m_currentVersion));
+        }
     });
 }
 

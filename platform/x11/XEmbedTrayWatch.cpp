@@ -1,5 +1,7 @@
 #include "platform/x11/XEmbedTrayWatch.h"
 
+#include "config/Logging.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -72,8 +74,11 @@ bool XEmbedTrayWatch::nativeEventFilter(const QByteArray& eventType, void* messa
         return false;
     const auto* client = static_cast<const xcb_client_message_event_t*>(message);
     // MANAGER: data32 holds the time, the selection taken and the new owner's window.
-    if (client->type == m_manager && client->format == 32 && client->data.data32[1] == m_selection)
+    if (client->type == m_manager && client->format == 32 &&
+        client->data.data32[1] == m_selection) {
+        qCDebug(lcTray) << "XEmbed tray appeared";
         emit trayAppeared();
+    }
     // Qt's own tray support reads this message too.
     return false;
 }

@@ -2,6 +2,9 @@
 a sound server whose default sink is a null sink that tests can record, and on request the
 accessibility (AT-SPI) bus that screen readers use.
 
+The display is Xvfb, or (wayland=True) a headless Wayland compositor, weston, whose XWayland
+server is the X display (xwayland=False leaves that out: a Wayland-only desktop, no DISPLAY).
+
 Everything runs on free displays, private sockets and private XDG directories, so several runs
 can share the machine. Only the processes started here are stopped, by pid.
 
@@ -12,13 +15,14 @@ As a context manager:
 
 As a CTest fixture (or by hand):
 
-    python3 -m palmora_e2e.desktop start --state DIR [--no-tray] [--no-notifyd] [--a11y]
+    python3 -m palmora_e2e.desktop start --state DIR [--no-tray] [--no-notifyd] [--a11y] [--wayland]
     python3 -m palmora_e2e.desktop stop --state DIR
 """
 
 import argparse
 import contextlib
 import os
+import re
 import select
 import shutil
 import signal
@@ -38,6 +42,8 @@ STARTUP_TIMEOUT = 15.0
 # The accessibility bus's launcher (at-spi2-core): it owns org.a11y.Bus on the session bus and
 # starts the bus, on which the registry is started on first use.
 AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+# The compositor's socket, in the run's own XDG_RUNTIME_DIR.
+WAYLAND_SOCKET = "wayland-palmora"
 
 # Variables of an enclosing desktop session that would lead children to the wrong display,
 # bus or desktop integration.
@@ -90,7 +96,8 @@ class HeadlessDesktop:
 
     env          full environment for child processes (os.environ plus `overrides`)
     overrides    only the variables this desktop sets
-    display      e.g. ":3"
+    display      e.g. ":3" (None on a Wayland-only desktop)
+    wayland_display  the compositor's socket name on a Wayland desktop, else None
     bus_address  the private session bus address
     pulse_server "unix:<run dir>/pulse/native"
     run_dir      the run's private directory (removed on stop unless keep_run_dir)
@@ -100,11 +107,17 @@ class HeadlessDesktop:
     screen reader), and palmora_e2e.atspi reads and drives them there.
     """
 
-    def __init__(self, tray=True, notifyd=True, screen=SCREEN, keep_run_dir=None, a11y=False):
+    def __init__(self, tray=True, notifyd=True, screen=SCREEN, keep_run_dir=None, a11y=False,
+                 wayland=False, xwayland=True):
+        if wayland and not xwayland and (tray or notifyd):
+            raise ValueError("the tray host and the notification daemon need XWayland")
         self.tray = tray
         self.notifyd = notifyd
         self.a11y = a11y
         self.screen = screen
+        self.wayland = wayland
+        self.xwayland = xwayland
+        self.wayland_display = None
         if keep_run_dir is None:
             keep_run_dir = os.environ.get("PALMORA_E2E_KEEP_RUN") == "1"
         self.keep_run_dir = keep_run_dir
@@ -134,19 +147,10 @@ class HeadlessDesktop:
         self.run_dir = Path(tempfile.mkdtemp(prefix="palmora-e2e-"))
         try:
             self._make_dirs()
-            # The X server and the bus start side by side; each prints one line when ready.
-            xvfb_fd = self._spawn_xvfb()
-            try:
-                bus_fd = self._spawn_bus()
-            except BaseException:
-                os.close(xvfb_fd)
-                raise
-            try:
-                self.display = ":" + self._read_line(xvfb_fd, "xvfb")
-            except BaseException:
-                os.close(bus_fd)
-                raise
-            self.bus_address = self._read_line(bus_fd, "dbus")
+            if self.wayland:
+                self._start_compositor_and_bus()
+            else:
+                self._start_xvfb_and_bus()
             self._build_env()
             if self.a11y:
                 self._spawn("at-spi", [AT_SPI_BUS_LAUNCHER, "--launch-immediately"])
@@ -176,7 +180,7 @@ class HeadlessDesktop:
         for name in reversed(list(self.processes)):
             pid, started = self.processes.pop(name)
             pids.terminate(pid, started, child=self._popen.pop(name, None))
-            if name == "xvfb":
+            if name in X_SERVERS:
                 _remove_stale_x_lock(self.display, pid)
         if self.run_dir is not None and not self.keep_run_dir:
             shutil.rmtree(self.run_dir, ignore_errors=True)
@@ -189,7 +193,8 @@ class HeadlessDesktop:
         desktop = cls(keep_run_dir=True)
         desktop.env = environment_from_state(state_dir)
         desktop.overrides = {k: desktop.env[k] for k in _read_env_file(state_dir)}
-        desktop.display = desktop.env["DISPLAY"]
+        desktop.display = desktop.env.get("DISPLAY")
+        desktop.wayland_display = desktop.env.get("WAYLAND_DISPLAY")
         desktop.bus_address = desktop.env["DBUS_SESSION_BUS_ADDRESS"]
         desktop.pulse_server = desktop.env["PULSE_SERVER"]
         desktop.run_dir = Path((state_dir / "run_dir").read_text().strip())
@@ -197,6 +202,7 @@ class HeadlessDesktop:
         desktop.tray = "tray" in options
         desktop.notifyd = "notifyd" in options
         desktop.a11y = "a11y" in options
+        desktop.wayland = "wayland" in options
         return desktop
 
     def save_logs(self, dest=None):
@@ -260,6 +266,55 @@ class HeadlessDesktop:
             sink=NULL_SINK, socket=self.run_dir / "pulse" / "native"))
         # Clients must never spawn a sound server of their own.
         (self.run_dir / "pulse-client.conf").write_text("autospawn = no\n")
+
+    def _start_xvfb_and_bus(self):
+        # The X server and the bus start side by side; each prints one line when ready.
+        xvfb_fd = self._spawn_xvfb()
+        try:
+            bus_fd = self._spawn_bus()
+        except BaseException:
+            os.close(xvfb_fd)
+            raise
+        try:
+            self.display = ":" + self._read_line(xvfb_fd, "xvfb")
+        except BaseException:
+            os.close(bus_fd)
+            raise
+        self.bus_address = self._read_line(bus_fd, "dbus")
+
+    def _start_compositor_and_bus(self):
+        """weston on its headless backend, with XWayland unless left out. weston starts the
+        X server itself on the first X client, on a display it names in its log."""
+        width, height = self.screen.split("x")[:2]
+        env = _clean_environ()
+        env.pop("DISPLAY", None)
+        env["XDG_RUNTIME_DIR"] = str(self.run_dir / "runtime")
+        log = self.run_dir / "logs" / "weston.log"
+        self._spawn("weston", ["weston", "--backend=headless-backend.so", "--no-config",
+                               f"--socket={WAYLAND_SOCKET}", f"--width={width}",
+                               f"--height={height}", "--idle-time=0", f"--log={log}"]
+                    + (["--xwayland"] if self.xwayland else []), env=env)
+        bus_fd = self._spawn_bus()
+        socket = self.run_dir / "runtime" / WAYLAND_SOCKET
+        listening = re.compile(r"xserver listening on display (:\d+)")
+
+        def ready():
+            if not socket.exists():
+                return False
+            if not self.xwayland:
+                return True
+            match = listening.search(log.read_text(errors="replace")) if log.exists() else None
+            if match:
+                self.display = match.group(1)
+            return match is not None
+
+        try:
+            self._wait_ready("weston", ready)
+        except BaseException:
+            os.close(bus_fd)
+            raise
+        self.wayland_display = WAYLAND_SOCKET
+        self.bus_address = self._read_line(bus_fd, "dbus")
 
     def _spawn_xvfb(self):
         read_fd, write_fd = os.pipe()
@@ -359,7 +414,6 @@ class HeadlessDesktop:
         run = self.run_dir
         self.pulse_server = f"unix:{run / 'pulse' / 'native'}"
         self.overrides = {
-            "DISPLAY": self.display,
             "DBUS_SESSION_BUS_ADDRESS": self.bus_address,
             "PULSE_SERVER": self.pulse_server,
             "PULSE_CLIENTCONFIG": str(run / "pulse-client.conf"),
@@ -377,7 +431,16 @@ class HeadlessDesktop:
         if self.a11y:
             # Qt joins the bus only when a screen reader is said to run; here one always may.
             self.overrides["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        if self.display:
+            self.overrides["DISPLAY"] = self.display
+        if self.wayland:
+            # As a Wayland session sets it: the platform is left for the app to choose.
+            del self.overrides["QT_QPA_PLATFORM"]
+            self.overrides["WAYLAND_DISPLAY"] = self.wayland_display
+            self.overrides["XDG_SESSION_TYPE"] = "wayland"
         self.env = _clean_environ()
+        for name in ("DISPLAY", "QT_QPA_PLATFORM"):
+            self.env.pop(name, None)
         self.env.update(self.overrides)
 
 
@@ -388,8 +451,12 @@ def _clean_environ():
     return env
 
 
+# What holds an X display's lock file: Xvfb, or weston for its XWayland server.
+X_SERVERS = ("xvfb", "weston")
+
+
 def _remove_stale_x_lock(display, pid):
-    # Xvfb removes its lock itself unless it had to be killed.
+    # The server removes its lock itself unless it had to be killed.
     if not display:
         return
     number = display.lstrip(":")
@@ -422,16 +489,17 @@ def environment_from_state(state_dir):
 
 
 @contextlib.contextmanager
-def session(tray=True, notifyd=True, a11y=False):
+def session(tray=True, notifyd=True, a11y=False, wayland=False):
     """The desktop a scenario runs on: the CTest fixture's (named by $PALMORA_E2E_STATE) when it
     is up and has the same components, else a fresh one of its own, stopped afterwards."""
     state = os.environ.get("PALMORA_E2E_STATE")
     if state and (Path(state) / "env").exists():
         shared = HeadlessDesktop.attach(state)
-        if (shared.tray, shared.notifyd, shared.a11y) == (tray, notifyd, a11y):
+        if (shared.tray, shared.notifyd, shared.a11y, shared.wayland) == (tray, notifyd, a11y,
+                                                                          wayland):
             yield shared
             return
-    with HeadlessDesktop(tray=tray, notifyd=notifyd, a11y=a11y) as own:
+    with HeadlessDesktop(tray=tray, notifyd=notifyd, a11y=a11y, wayland=wayland) as own:
         yield own
 
 
@@ -443,7 +511,7 @@ def _write_state(desktop, state_dir):
         "".join(f"{name} {pid} {started}\n" for name, (pid, started) in desktop.processes.items()))
     (state_dir / "run_dir").write_text(f"{desktop.run_dir}\n")
     options = [name for name, on in (("tray", desktop.tray), ("notifyd", desktop.notifyd),
-                                     ("a11y", desktop.a11y)) if on]
+                                     ("a11y", desktop.a11y), ("wayland", desktop.wayland)) if on]
     (state_dir / "options").write_text(" ".join(options) + "\n")
 
 
@@ -456,7 +524,7 @@ def _stop_from_state(state_dir):
     display = next((line[8:] for line in env.splitlines() if line.startswith("DISPLAY=")), None)
     for name, pid, started in reversed(entries):
         pids.terminate(int(pid), int(started))
-        if name == "xvfb":
+        if name in X_SERVERS:
             _remove_stale_x_lock(display, int(pid))
     run_file = state_dir / "run_dir"
     run_dir = run_file.read_text().strip() if run_file.exists() else ""
@@ -476,6 +544,8 @@ def main(argv=None):
                         help="start without a notification daemon")
     parser.add_argument("--a11y", action="store_true",
                         help="start the accessibility bus, and let Qt apps join it")
+    parser.add_argument("--wayland", action="store_true",
+                        help="a headless Wayland compositor with XWayland in place of Xvfb")
     args = parser.parse_args(argv)
     if args.command == "stop":
         _stop_from_state(args.state)
@@ -483,7 +553,8 @@ def main(argv=None):
         return 0
     # A leftover from an aborted run would otherwise be forgotten.
     _stop_from_state(args.state)
-    desktop = HeadlessDesktop(tray=not args.no_tray, notifyd=not args.no_notifyd, a11y=args.a11y)
+    desktop = HeadlessDesktop(tray=not args.no_tray, notifyd=not args.no_notifyd, a11y=args.a11y,
+                              wayland=args.wayland)
     try:
         desktop.start()
     except DesktopError as error:

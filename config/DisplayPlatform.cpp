@@ -1,0 +1,29 @@
+#include "config/DisplayPlatform.h"
+
+#include "config/Names.h"
+
+namespace {
+
+constexpr char kX11Platform[] = "xcb";
+constexpr char kWaylandPlatform[] = "wayland";
+constexpr char kWaylandOnlyNotice[] =
+    "%1: Wayland without XWayland (DISPLAY is not set): the popover opens where the compositor "
+    "places it rather than at the tray icon, and the play/pause key works through the desktop's "
+    "media controls only";
+
+} // namespace
+
+DisplayPlatformChoice chooseDisplayPlatform(const DisplayEnvironment& environment)
+{
+    if (!environment.qpaPlatform.isEmpty() || environment.waylandDisplay.isEmpty())
+        return {};
+    if (!environment.x11Display.isEmpty())
+        return {kX11Platform, {}};
+    return {kWaylandPlatform,
+            QString::fromLatin1(kWaylandOnlyNotice).arg(QString::fromLatin1(kApplicationName))};
+}
+
+DisplayEnvironment processDisplayEnvironment()
+{
+    return {qgetenv("QT_QPA_PLATFORM"), qgetenv("WAYLAND_DISPLAY"), qgetenv("DISPLAY")};
+}

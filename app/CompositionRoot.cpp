@@ -95,6 +95,9 @@ CompositionRoot::CompositionRoot(Application& application,
           &m_autostart,
       })
 {
+    // The wheel over the tray icon turns the volume, 5 % a notch.
+    QObject::connect(&m_delegate.statusItem(), &StatusItem::wheelTurned, &m_volume,
+                     &Volume::stepBy);
     QObject::connect(&instance, &SessionInstance::activationRequested, &m_delegate,
                      &AppDelegate::raisePopover);
     application.setCrashOnExceptions([this] { return crashOnExceptions(m_defaults); });

@@ -59,9 +59,9 @@ void TrayMenu::changeStartAtLogin(bool enabled)
 {
     QString error;
     if (!m_autostart->setEnabled(enabled, error)) {
-        const QString line = enabled ? tr("Palmora: could not turn on Start at Login: %1")
-                                     : tr("Palmora: could not turn off Start at Login: %1");
-        std::fprintf(stderr, "%s\n", qPrintable(line.arg(error)));
+        // Like everything Palmora prints, in English.
+        std::fprintf(stderr, "Palmora: could not turn %s Start at Login: %s\n",
+                     enabled ? "on" : "off", qPrintable(error));
         std::fflush(stderr);
     }
     m_startAtLogin->setChecked(m_autostart->isEnabled());

@@ -57,18 +57,6 @@
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <source>Title</source>
-        <translation>Titel</translation>
-    </message>
-    <message>
-        <source>Artist</source>
-        <translation>Interpret</translation>
-    </message>
-    <message>
-        <source>Loading</source>
-        <translation>Wird geladen</translation>
-    </message>
-    <message>
         <source>Share what is playing</source>
         <translation>Teilen, was gerade läuft</translation>
     </message>
@@ -88,6 +76,53 @@
         <source>Shop</source>
         <translation>Shop</translation>
     </message>
+    <message>
+        <source>The station on air, with play, share and shop buttons</source>
+        <translation>Der laufende Sender, mit Knöpfen für Wiedergabe, Teilen und Shop</translation>
+    </message>
+    <message>
+        <source>The station&apos;s logo</source>
+        <translation>Das Logo des Senders</translation>
+    </message>
+    <message>
+        <source>Opens the settings menu</source>
+        <translation>Öffnet das Einstellungsmenü</translation>
+    </message>
+    <message>
+        <source>Title of the track on air</source>
+        <translation>Titel des laufenden Stücks</translation>
+    </message>
+    <message>
+        <source>Artist of the track on air</source>
+        <translation>Interpret des laufenden Stücks</translation>
+    </message>
+    <message>
+        <source>Shown while the track on air is being fetched</source>
+        <translation>Wird angezeigt, während das laufende Stück abgerufen wird</translation>
+    </message>
+    <message>
+        <source>Shares the track on air</source>
+        <translation>Teilt das laufende Stück</translation>
+    </message>
+    <message>
+        <source>Plays or pauses the station</source>
+        <translation>Spielt den Sender ab oder pausiert ihn</translation>
+    </message>
+    <message>
+        <source>Opens the station&apos;s shop in the web browser</source>
+        <translation>Öffnet den Shop des Senders im Webbrowser</translation>
+    </message>
+</context>
+<context>
+    <name>MainViewController</name>
+    <message>
+        <source>Playing. Press to pause the station.</source>
+        <translation>Wiedergabe läuft. Drücken, um den Sender zu pausieren.</translation>
+    </message>
+    <message>
+        <source>Paused. Press to play the station.</source>
+        <translation>Pausiert. Drücken, um den Sender abzuspielen.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsMenu</name>
@@ -102,6 +137,56 @@
     <message>
         <source>Quit Palmora</source>
         <translation>Palmora beenden</translation>
+    </message>
+</context>
+<context>
+    <name>TrayMenu</name>
+    <message>
+        <source>Start at Login</source>
+        <translation>Bei Anmeldung starten</translation>
+    </message>
+    <message>
+        <source>Notify on New Track</source>
+        <translation>Bei neuem Titel benachrichtigen</translation>
+    </message>
+    <message>
+        <source>Quit Palmora</source>
+        <translation>Palmora beenden</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausieren</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Wiedergeben</translation>
+    </message>
+</context>
+<context>
+    <name>TrayToolTip</name>
+    <message>
+        <source>station not found</source>
+        <translation>Sender nicht gefunden</translation>
+    </message>
+    <message>
+        <source>no network</source>
+        <translation>kein Netzwerk</translation>
+    </message>
+    <message>
+        <source>no sound output</source>
+        <translation>keine Audioausgabe</translation>
+    </message>
+    <message>
+        <source>not an audio stream</source>
+        <translation>kein Audiostream</translation>
+    </message>
+    <message>
+        <source>connection lost</source>
+        <translation>Verbindung unterbrochen</translation>
+    </message>
+    <message>
+        <source>Reconnecting: %1</source>
+        <translation>Verbindung wird wiederhergestellt: %1</translation>
     </message>
 </context>
 <context>

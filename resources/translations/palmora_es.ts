@@ -57,18 +57,6 @@
         <translation>Configuración</translation>
     </message>
     <message>
-        <source>Title</source>
-        <translation>Título</translation>
-    </message>
-    <message>
-        <source>Artist</source>
-        <translation>Artista</translation>
-    </message>
-    <message>
-        <source>Loading</source>
-        <translation>Cargando</translation>
-    </message>
-    <message>
         <source>Share what is playing</source>
         <translation>Compartir lo que está sonando</translation>
     </message>
@@ -88,6 +76,53 @@
         <source>Shop</source>
         <translation>Tienda</translation>
     </message>
+    <message>
+        <source>The station on air, with play, share and shop buttons</source>
+        <translation>La emisora en antena, con botones de reproducción, compartir y tienda</translation>
+    </message>
+    <message>
+        <source>The station&apos;s logo</source>
+        <translation>El logotipo de la emisora</translation>
+    </message>
+    <message>
+        <source>Opens the settings menu</source>
+        <translation>Abre el menú de configuración</translation>
+    </message>
+    <message>
+        <source>Title of the track on air</source>
+        <translation>Título de la canción en antena</translation>
+    </message>
+    <message>
+        <source>Artist of the track on air</source>
+        <translation>Artista de la canción en antena</translation>
+    </message>
+    <message>
+        <source>Shown while the track on air is being fetched</source>
+        <translation>Se muestra mientras se obtiene la canción en antena</translation>
+    </message>
+    <message>
+        <source>Shares the track on air</source>
+        <translation>Comparte la canción en antena</translation>
+    </message>
+    <message>
+        <source>Plays or pauses the station</source>
+        <translation>Reproduce o pausa la emisora</translation>
+    </message>
+    <message>
+        <source>Opens the station&apos;s shop in the web browser</source>
+        <translation>Abre la tienda de la emisora en el navegador web</translation>
+    </message>
+</context>
+<context>
+    <name>MainViewController</name>
+    <message>
+        <source>Playing. Press to pause the station.</source>
+        <translation>Reproduciendo. Pulse para pausar la emisora.</translation>
+    </message>
+    <message>
+        <source>Paused. Press to play the station.</source>
+        <translation>En pausa. Pulse para reproducir la emisora.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsMenu</name>
@@ -102,6 +137,56 @@
     <message>
         <source>Quit Palmora</source>
         <translation>Salir de Palmora</translation>
+    </message>
+</context>
+<context>
+    <name>TrayMenu</name>
+    <message>
+        <source>Start at Login</source>
+        <translation>Abrir al iniciar sesión</translation>
+    </message>
+    <message>
+        <source>Notify on New Track</source>
+        <translation>Notificar cada canción nueva</translation>
+    </message>
+    <message>
+        <source>Quit Palmora</source>
+        <translation>Salir de Palmora</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Reproducir</translation>
+    </message>
+</context>
+<context>
+    <name>TrayToolTip</name>
+    <message>
+        <source>station not found</source>
+        <translation>emisora no encontrada</translation>
+    </message>
+    <message>
+        <source>no network</source>
+        <translation>sin red</translation>
+    </message>
+    <message>
+        <source>no sound output</source>
+        <translation>sin salida de sonido</translation>
+    </message>
+    <message>
+        <source>not an audio stream</source>
+        <translation>no es un flujo de audio</translation>
+    </message>
+    <message>
+        <source>connection lost</source>
+        <translation>conexión perdida</translation>
+    </message>
+    <message>
+        <source>Reconnecting: %1</source>
+        <translation>Reconectando: %1</translation>
     </message>
 </context>
 <context>

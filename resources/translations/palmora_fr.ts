@@ -57,18 +57,6 @@
         <translation>Paramètres</translation>
     </message>
     <message>
-        <source>Title</source>
-        <translation>Titre</translation>
-    </message>
-    <message>
-        <source>Artist</source>
-        <translation>Artiste</translation>
-    </message>
-    <message>
-        <source>Loading</source>
-        <translation>Chargement</translation>
-    </message>
-    <message>
         <source>Share what is playing</source>
         <translation>Partager le titre en cours de lecture</translation>
     </message>
@@ -88,6 +76,53 @@
         <source>Shop</source>
         <translation>Boutique</translation>
     </message>
+    <message>
+        <source>The station on air, with play, share and shop buttons</source>
+        <translation>La station à l’antenne, avec les boutons lecture, partage et boutique</translation>
+    </message>
+    <message>
+        <source>The station&apos;s logo</source>
+        <translation>Le logo de la station</translation>
+    </message>
+    <message>
+        <source>Opens the settings menu</source>
+        <translation>Ouvre le menu des paramètres</translation>
+    </message>
+    <message>
+        <source>Title of the track on air</source>
+        <translation>Titre du morceau à l’antenne</translation>
+    </message>
+    <message>
+        <source>Artist of the track on air</source>
+        <translation>Artiste du morceau à l’antenne</translation>
+    </message>
+    <message>
+        <source>Shown while the track on air is being fetched</source>
+        <translation>Affiché pendant la récupération du morceau à l’antenne</translation>
+    </message>
+    <message>
+        <source>Shares the track on air</source>
+        <translation>Partage le morceau à l’antenne</translation>
+    </message>
+    <message>
+        <source>Plays or pauses the station</source>
+        <translation>Lance la station ou la met en pause</translation>
+    </message>
+    <message>
+        <source>Opens the station&apos;s shop in the web browser</source>
+        <translation>Ouvre la boutique de la station dans le navigateur web</translation>
+    </message>
+</context>
+<context>
+    <name>MainViewController</name>
+    <message>
+        <source>Playing. Press to pause the station.</source>
+        <translation>Lecture en cours. Appuyez pour mettre la station en pause.</translation>
+    </message>
+    <message>
+        <source>Paused. Press to play the station.</source>
+        <translation>En pause. Appuyez pour écouter la station.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsMenu</name>
@@ -102,6 +137,56 @@
     <message>
         <source>Quit Palmora</source>
         <translation>Quitter Palmora</translation>
+    </message>
+</context>
+<context>
+    <name>TrayMenu</name>
+    <message>
+        <source>Start at Login</source>
+        <translation>Lancer à l’ouverture de session</translation>
+    </message>
+    <message>
+        <source>Notify on New Track</source>
+        <translation>Notifier à chaque nouveau titre</translation>
+    </message>
+    <message>
+        <source>Quit Palmora</source>
+        <translation>Quitter Palmora</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Lecture</translation>
+    </message>
+</context>
+<context>
+    <name>TrayToolTip</name>
+    <message>
+        <source>station not found</source>
+        <translation>station introuvable</translation>
+    </message>
+    <message>
+        <source>no network</source>
+        <translation>aucun réseau</translation>
+    </message>
+    <message>
+        <source>no sound output</source>
+        <translation>aucune sortie audio</translation>
+    </message>
+    <message>
+        <source>not an audio stream</source>
+        <translation>ce n’est pas un flux audio</translation>
+    </message>
+    <message>
+        <source>connection lost</source>
+        <translation>connexion perdue</translation>
+    </message>
+    <message>
+        <source>Reconnecting: %1</source>
+        <translation>Reconnexion&#xa0;: %1</translation>
     </message>
 </context>
 <context>

@@ -3,7 +3,8 @@
 Checking Start at Login writes the autostart entry, which desktop-file-validate accepts and whose
 Exec, read back by the Desktop Entry rules, is the running binary; here a copy of it in a folder
 whose name needs quoting (a space, a quote and a dollar sign). Unchecking removes the entry. The
-items are chosen with the keyboard once the menu is open; a screenshot of it is kept."""
+items are chosen with the keyboard once the menu is open; a screenshot of it is kept. The mouse
+wheel over the icon turns the volume in 5 % steps, as the desktop's media controls read it."""
 
 import re
 import shutil
@@ -19,6 +20,11 @@ from palmora_e2e.util import wait_until
 from palmora_e2e.x11 import settle
 
 APP_ID = "fm.palmora.Palmora"
+MPRIS_NAME = "org.mpris.MediaPlayer2.palmora"
+MPRIS_PATH = "/org/mpris/MediaPlayer2"
+PLAYER = "org.mpris.MediaPlayer2.Player"
+# xdotool's buttons for one notch of the wheel.
+WHEEL_UP, WHEEL_DOWN = 4, 5
 # Keys from the menu's top: Play/Pause, then (past a separator) Start at Login.
 TO_START_AT_LOGIN = ("Down", "Down")
 
@@ -93,6 +99,20 @@ class TrayMenuStartAtLogin(unittest.TestCase):
                    what=f"{self.entry} to be removed")
         self.assertTrue(self.app.running(), f"palmora exited:\n{self.app.stderr()[-2000:]}")
         self.assertNotIn("Start at Login", self.app.stderr())
+
+    def test_wheel_over_the_icon_turns_the_volume(self):
+        bus = self.desktop.bus()
+        self.addCleanup(bus.close)
+        bus.wait_for_name(MPRIS_NAME)
+
+        def volume():
+            return round(bus.get_property(MPRIS_NAME, MPRIS_PATH, PLAYER, "Volume"), 3)
+        self.assertEqual(volume(), 1.0)
+        icon = self.x11.geometry(self.icon.wid)
+        for button, expected in ((WHEEL_DOWN, 0.95), (WHEEL_DOWN, 0.9), (WHEEL_UP, 0.95)):
+            self.x11.click(*icon.centre, button=button)
+            wait_until(lambda: volume() == expected, timeout=5,
+                       what=f"the volume to be {expected} after wheel button {button}")
 
 
 if __name__ == "__main__":

@@ -51,8 +51,7 @@ class RenderForScreen : public QObject
 };
 
 // The drawing at a set size. Like Qt's own SVG icons it renders afresh for every pixmap asked
-// for (Qt asks in device pixels), so it is sharp at any ratio; what it adds is the size it
-// reports.
+// for, so it is sharp at any ratio; what it adds is the size it reports.
 class SizedImageEngine : public QIconEngine
 {
   public:
@@ -65,7 +64,7 @@ class SizedImageEngine : public QIconEngine
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        const QPixmap image = scaledPixmap(rect.size(), mode, state, ratio);
+        const QPixmap image = scaledPixmap(rect.size() * ratio, mode, state, ratio);
         const QSize drawn = image.deviceIndependentSize().toSize();
         const QPoint corner(rect.x() + (rect.width() - drawn.width()) / 2,
                             rect.y() + (rect.height() - drawn.height()) / 2);
@@ -77,9 +76,11 @@ class SizedImageEngine : public QIconEngine
         return scaledPixmap(size, mode, state, 1.0);
     }
 
+    // Qt asks for `size` in device pixels, at `scale` device pixels to the logical one.
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override
     {
-        return pixmapNamed(m_name, fitted(size), scale);
+        const qreal ratio = scale > 0 ? scale : 1.0;
+        return pixmapNamed(m_name, fitted((QSizeF(size) / ratio).toSize()), ratio);
     }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override

@@ -3,6 +3,7 @@
 #include "config/CommandLine.h"
 #include "config/Names.h"
 #include "platform/dbus/SessionInstance.h"
+#include "platform/gst/GstPreload.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -38,11 +39,12 @@ int main(int argc, char** argv)
     const CommandLineOutcome outcome = readCommandLine(argc, argv);
     if (outcome.action == CommandLineOutcome::Action::Exit)
         return exitWith(outcome);
+    // Side by side with the display connection and the session bus set up below.
+    const std::jthread gstreamer = preloadGStreamer();
 
     Application application(argc, argv);
     Application::setApplicationDisplayName(QString::fromLatin1(kApplicationName));
     Application::setDesktopFileName(QString::fromLatin1(kApplicationId));
-    Application::setWindowIcon(QIcon(QStringLiteral(":/images/palmora.svg")));
     Application::setQuitOnLastWindowClosed(false);
 
     // One Palmora per desktop session: a later launch shows the running one's popover and ends
@@ -57,6 +59,8 @@ int main(int argc, char** argv)
     }
 
     CompositionRoot root(application, outcome.config, instance);
+    // After the station's stream has started: loading the image's renderer takes a while.
+    Application::setWindowIcon(QIcon(QStringLiteral(":/images/palmora.svg")));
     root.finishLaunching();
     return Application::exec();
 }

@@ -22,6 +22,11 @@ namespace {
 // playbin's own rule (queue2 filled to its high watermark of buffer-duration, 2 s) waits seconds
 // on either kind of server: before the stream's bit rate is known queue2 reckons its level from
 // the input rate, which a burst makes look huge, and without a burst it waits for all 2 s.
+// Until the margin is in, the decoded audio waits in front of the output (a blocking probe), so
+// the output neither prerolls nor starts its clock; released with PLAYING asked, it prerolls on
+// the first buffer and the pipeline completes the move on its own threads. The sound server
+// starts at once then: pulsesink
+// asks for no prebuffering (prebuf 0), so its larger buffer-time delays nothing.
 constexpr std::uint64_t kStartMarginNs = 500 * GST_MSECOND;
 
 // playbin builds a uridecodebin per stream; its source pads carry the decoded audio.

@@ -12,8 +12,15 @@
 #include "platform/x11/XEmbedTrayWatch.h"
 
 #include <QDBusConnection>
+#include <QTimer>
+#include <utility>
 
 namespace {
+
+// Far longer than building the window takes, even on a loaded machine.
+constexpr std::chrono::seconds kEarlyStreamUnclaimedFor{10};
+// A station that sends no backlog on connecting sounds after about this long.
+constexpr std::chrono::milliseconds kWindowWaitsForSoundAtMost{2000};
 
 // The tray item, with the two kinds of tray host watched: its icon is made when the first host
 // is seen, at launch or whenever one starts later. The watches live as long as the item.
@@ -57,7 +64,11 @@ CompositionRoot::CompositionRoot(Application& application,
                                  const Config& config,
                                  SessionInstance& instance)
     : m_crashReporter(config.version)
+    // Before the stream starts: it starts at the listener's volume.
     , m_volume(m_player, m_defaults)
+    // The station sounds first, and the window, the tray icon and the media controls are built
+    // after; the player screen then takes the stream over as its own.
+    , m_streamingEarly(m_player.startEarly(config.streamURL, kEarlyStreamUnclaimedFor))
     , m_network(QStringLiteral("%1/%2").arg(QString::fromLatin1(kApplicationName), config.version))
     , m_http(m_network)
     // Where a package manager updates Palmora, nothing is built that would fetch the feed.
@@ -98,8 +109,10 @@ CompositionRoot::CompositionRoot(Application& application,
     // The wheel over the tray icon turns the volume, 5 % a notch.
     QObject::connect(&m_delegate.statusItem(), &StatusItem::wheelTurned, &m_volume,
                      &Volume::stepBy);
-    QObject::connect(&instance, &SessionInstance::activationRequested, &m_delegate,
-                     &AppDelegate::raisePopover);
+    QObject::connect(&instance, &SessionInstance::activationRequested, &m_delegate, [this] {
+        launch();
+        m_delegate.raisePopover();
+    });
     application.setCrashOnExceptions([this] { return crashOnExceptions(m_defaults); });
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &m_delegate,
                      &AppDelegate::applicationWillTerminate);
@@ -114,5 +127,22 @@ CompositionRoot::~CompositionRoot() = default;
 
 void CompositionRoot::finishLaunching()
 {
+    // Building the window takes the very processor time that starting the stream needs, and on a
+    // busy machine the sound would wait for it: so the window waits for the sound instead, or for
+    // its failure, or for a moment at most.
+    if (!m_streamingEarly) {
+        launch();
+        return;
+    }
+    QObject::connect(
+        &m_player, &GstAudioPlayer::earlyRunSettled, &m_delegate, [this] { launch(); },
+        Qt::SingleShotConnection);
+    QTimer::singleShot(kWindowWaitsForSoundAtMost, &m_delegate, [this] { launch(); });
+}
+
+void CompositionRoot::launch()
+{
+    if (std::exchange(m_launched, true))
+        return;
     m_delegate.applicationDidFinishLaunching();
 }

@@ -32,15 +32,21 @@ class CompositionRoot
     CompositionRoot(Application& application, const Config& config, SessionInstance& instance);
     ~CompositionRoot();
 
-    // Launching has finished: runs the delegate's launch steps.
+    // Launching has finished: runs the delegate's launch steps once the station's stream has
+    // started sounding, failed, or had a moment.
     void finishLaunching();
 
   private:
+    // Runs the delegate's launch steps, once.
+    void launch();
+
     SettingsUserDefaults m_defaults;
     SignalCrashReporter m_crashReporter;
     GstAudioPlayer m_player;
     // The listener's volume, stored in the defaults and given to the player from the start.
     Volume m_volume;
+    // The station's stream starts here, before the rest is built (see finishLaunching).
+    bool m_streamingEarly;
     // One network manager for the status document and the update feed.
     BoundedHttp m_network;
     QtHttpClient m_http;
@@ -52,4 +58,5 @@ class CompositionRoot
     TerminationSignals m_terminationSignals;
     Storyboard m_storyboard;
     AppDelegate m_delegate;
+    bool m_launched = false;
 };

@@ -6,6 +6,7 @@
 #include "config/Logging.h"
 #include "config/Names.h"
 #include "platform/dbus/SessionInstance.h"
+#include "platform/gst/GstPreload.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
     const CommandLineOutcome outcome = readCommandLine(argc, argv);
     if (outcome.action == CommandLineOutcome::Action::Exit)
         return exitWith(outcome);
+    // Side by side with the display connection and the session bus set up below.
+    const std::jthread gstreamer = preloadGStreamer();
 
     // Qt reads the platform from the environment when the application object is made. The
     // choice is Palmora's alone: what it starts later (the browser a share opens) makes its own.
@@ -56,7 +59,6 @@ int main(int argc, char** argv)
     qCDebug(lcTray) << "display platform" << Application::platformName();
     Application::setApplicationDisplayName(QString::fromLatin1(kApplicationName));
     Application::setDesktopFileName(QString::fromLatin1(kApplicationId));
-    Application::setWindowIcon(QIcon(QStringLiteral(":/images/palmora.svg")));
     Application::setQuitOnLastWindowClosed(false);
     // What the listener reads on screen; what Palmora prints stays in English.
     Translations translations;
@@ -74,6 +76,8 @@ int main(int argc, char** argv)
     }
 
     CompositionRoot root(application, outcome.config, instance);
+    // After the station's stream has started: loading the image's renderer takes a while.
+    Application::setWindowIcon(QIcon(QStringLiteral(":/images/palmora.svg")));
     root.finishLaunching();
     return Application::exec();
 }

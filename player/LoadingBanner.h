@@ -23,9 +23,10 @@ class LoadingBanner : public QObject
     // A uniformly drawn whole number below the bound.
     using RandomBelow = std::function<quint32(quint32 bound)>;
 
-    // The time between two frames of a fade: smooth enough for a grey line of text, and few
-    // enough repaints that the fade costs next to nothing.
-    static constexpr std::chrono::milliseconds kFrameInterval{40};
+    // The time between two frames of a fade, about 15 a second: a grey line of text that fades
+    // over 400 ms needs no more to look smooth, and each frame costs a repaint with the text laid
+    // out afresh, so the fade costs less than the stream it is shown beside.
+    static constexpr std::chrono::milliseconds kFrameInterval{66};
 
     // QRandomGenerator and QTimer where either is empty.
     explicit LoadingBanner(RandomBelow randomBelow,

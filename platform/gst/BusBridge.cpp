@@ -51,6 +51,7 @@ void BusBridge::nextGeneration()
     m_firstError.reset();
     m_decoded = 0;
     m_aheadPosted = false;
+    m_sinkWaiting = false;
 }
 
 MessagePtr BusBridge::takeError(std::uint64_t generation)
@@ -94,9 +95,11 @@ GstPadProbeReturn BusBridge::onBuffer(GstPad* /*pad*/, GstPadProbeInfo* /*info*/
 
 GstPadProbeReturn BusBridge::onHeld(GstPad* pad, GstPadProbeInfo* /*info*/, gpointer data)
 {
+    auto* bridge = static_cast<BusBridge*>(data);
+    bridge->m_sinkWaiting = true;
     const MessagePtr waiting{
         gst_message_new_application(GST_OBJECT(pad), gst_structure_new_empty(kSinkWaiting))};
-    static_cast<BusBridge*>(data)->forward(waiting.get());
+    bridge->forward(waiting.get());
     return GST_PAD_PROBE_OK; // stays blocked until the probe is removed
 }
 

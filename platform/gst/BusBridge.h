@@ -30,11 +30,15 @@ class BusBridge
     // the stream's format and tags still reach the elements that need them.
     gulong holdData(GstPad* pad);
     static constexpr const char* kSinkWaiting = "palmora-sink-waiting";
+    // Whether the held pad has had data in this run, without waiting for the message.
+    bool sinkWaiting() const { return m_sinkWaiting.load(); }
     // Adds the decoded audio leaving this pad to the run's total. Once the total reaches the
     // margin, an application message named kAudioAhead is posted, once per run.
     void countDecodedAudio(GstPad* pad);
     void setAudioAheadMargin(std::uint64_t nanoseconds) { m_aheadMargin = nanoseconds; }
     static constexpr const char* kAudioAhead = "palmora-audio-ahead";
+    // Whether the margin was reached in this run, without waiting for the message.
+    bool audioAhead() const { return m_aheadPosted.load(); }
 
     std::uint64_t generation() const { return m_generation.load(); }
     // Starts a new run: messages of earlier runs are dropped from now on.
@@ -56,6 +60,7 @@ class BusBridge
     std::atomic<std::uint64_t> m_aheadMargin{0};
     std::atomic<std::uint64_t> m_decoded{0}; // nanoseconds of audio decoded in this run
     std::atomic<bool> m_aheadPosted{false};
+    std::atomic<bool> m_sinkWaiting{false};
     std::mutex m_errorMutex;
     MessagePtr m_firstError;
     std::uint64_t m_firstErrorGeneration = 0;

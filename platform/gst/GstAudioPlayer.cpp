@@ -5,7 +5,6 @@
 #include "platform/gst/FailureTexts.h"
 #include "platform/gst/GstHandles.h"
 #include "platform/gst/NetworkQueue.h"
-#include "platform/gst/NetworkWarmUp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +24,11 @@ namespace {
 // playbin's own rule (queue2 filled to its high watermark of buffer-duration, 2 s) waits seconds
 // on either kind of server: before the stream's bit rate is known queue2 reckons its level from
 // the input rate, which a burst makes look huge, and without a burst it waits for all 2 s.
+// Until the margin is in, the decoded audio waits in front of the output (a blocking probe), so
+// the output neither prerolls nor starts its clock; released with PLAYING asked, it prerolls on
+// the first buffer and the pipeline completes the move on its own threads. The sound server
+// starts at once then: pulsesink
+// asks for no prebuffering (prebuf 0), so its larger buffer-time delays nothing.
 constexpr std::uint64_t kStartMarginNs = 500 * GST_MSECOND;
 
 // playbin builds a uridecodebin per stream; its source pads carry the decoded audio.
@@ -60,8 +64,6 @@ GstAudioPlayer::GstAudioPlayer(QObject* parent)
 {
     if (!gst_is_initialized())
         gst_init(nullptr, nullptr);
-    // While the application builds its window, so that the first play() connects at once.
-    m_warmUp = warmUpNetworkSource();
 
     m_pipeline.reset(gst_element_factory_make("playbin", nullptr));
     if (!m_pipeline)
@@ -83,19 +85,47 @@ GstAudioPlayer::GstAudioPlayer(QObject* parent)
 
     connect(&m_progressCheck, &QTimer::timeout, this, &GstAudioPlayer::checkProgress);
     setStallTimeout(m_stallTimeout);
+    m_earlyLimit.setSingleShot(true);
+    connect(&m_earlyLimit, &QTimer::timeout, this, [this] {
+        if (!m_unclaimed)
+            return;
+        pause();
+        emit earlyRunSettled();
+    });
 }
 
 GstAudioPlayer::~GstAudioPlayer()
 {
-    m_warmUp.join();
     // Stop the pipeline's threads first: none of them may be inside the bridge when it goes.
     gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
     const BusPtr bus{gst_element_get_bus(m_pipeline.get())};
     m_bridge->detach(bus.get());
 }
 
+bool GstAudioPlayer::startEarly(const QUrl& url, std::chrono::milliseconds unclaimedFor)
+{
+    if (m_phase != Phase::Idle || m_item || !url.isValid() ||
+        !gst_uri_is_valid(url.toEncoded().constData()))
+        return false;
+    g_object_set(m_pipeline.get(), "uri", url.toEncoded().constData(), nullptr);
+    m_unclaimed = true;
+    m_earlyUrl = url;
+    m_earlyLimit.start(unclaimedFor);
+    m_phase = Phase::Buffering;
+    if (const std::optional<PlaybackFailure> failure = startRun())
+        failAtStart(*failure);
+    else
+        startPlayingIfReady();
+    return true;
+}
+
 void GstAudioPlayer::replaceCurrentItem(std::shared_ptr<PlayerItem> item)
 {
+    if (m_unclaimed && item && item->url() == m_earlyUrl) {
+        m_item = std::move(item);
+        return;
+    }
+    forgetEarlyRun();
     stopPipeline();
     m_phase = Phase::Idle;
     m_item = std::move(item);
@@ -107,6 +137,10 @@ void GstAudioPlayer::replaceCurrentItem(std::shared_ptr<PlayerItem> item)
 
 void GstAudioPlayer::play()
 {
+    if (m_item && m_unclaimed) {
+        claimEarlyRun();
+        return;
+    }
     if (!m_item || m_phase == Phase::Buffering || m_phase == Phase::Playing)
         return;
     const QUrl& url = m_item->url();
@@ -117,15 +151,20 @@ void GstAudioPlayer::play()
     }
 
     m_phase = Phase::Buffering;
+    if (const std::optional<PlaybackFailure> failure = startRun()) {
+        failAtStart(*failure);
+        return;
+    }
+    watchProgress();
+    startPlayingIfReady();
+}
+
+std::optional<PlaybackFailure> GstAudioPlayer::startRun()
+{
     m_sinkReady = false;
     m_buffering = false;
     m_bufferPercent = 0;
-    m_audioAhead = false;
     m_started = false;
-    m_lastBufferCount = m_bridge->bufferCount();
-    m_sinceProgress.start();
-    if (m_sinkPad)
-        m_progressCheck.start();
 
     // Sound starts only once enough audio has come in (see startPlayingIfReady). Meanwhile the
     // decoded audio is held in front of the audio output rather than prerolled into it: an output
@@ -134,23 +173,49 @@ void GstAudioPlayer::play()
     applyVolume();
     const GstStateChangeReturn change = gst_element_set_state(m_pipeline.get(), GST_STATE_PAUSED);
     const MessagePtr early = m_bridge->takeError(m_bridge->generation());
-    if (early) {
-        failAtStart(failureOf(early.get()));
-        return;
-    }
-    if (change == GST_STATE_CHANGE_FAILURE) {
-        failAtStart({failureText::couldNotStart(), true});
-        return;
-    }
-    if (change == GST_STATE_CHANGE_NO_PREROLL) {
-        // A live source has nothing to preroll and buffers as it plays.
+    if (early)
+        return failureOf(early.get());
+    if (change == GST_STATE_CHANGE_FAILURE)
+        return PlaybackFailure{failureText::couldNotStart(), true};
+    // A live source has nothing to preroll and buffers as it plays.
+    if (change == GST_STATE_CHANGE_NO_PREROLL)
         m_sinkReady = true;
-        startPlayingIfReady();
+    return std::nullopt;
+}
+
+void GstAudioPlayer::claimEarlyRun()
+{
+    const std::optional<PlaybackFailure> failure = m_earlyFailure;
+    forgetEarlyRun();
+    if (failure) {
+        failAtStart(*failure);
+        return;
     }
+    watchProgress();
+    if (!m_started)
+        return;
+    // Told as it would have been had play() started the run: from the event loop.
+    const std::uint64_t run = m_bridge->generation();
+    QMetaObject::invokeMethod(
+        this,
+        [this, run] {
+            if (run == m_bridge->generation() && m_phase == Phase::Playing)
+                emit audioStarted();
+        },
+        Qt::QueuedConnection);
+}
+
+void GstAudioPlayer::watchProgress()
+{
+    m_lastBufferCount = m_bridge->bufferCount();
+    m_sinceProgress.start();
+    if (m_sinkPad)
+        m_progressCheck.start();
 }
 
 void GstAudioPlayer::pause()
 {
+    forgetEarlyRun();
     stopPipeline();
     m_phase = Phase::Idle;
 }
@@ -181,6 +246,14 @@ void GstAudioPlayer::setStallTimeout(std::chrono::milliseconds timeout)
         std::clamp(timeout / 5, std::chrono::milliseconds(20), std::chrono::milliseconds(1000)));
 }
 
+void GstAudioPlayer::forgetEarlyRun()
+{
+    m_unclaimed = false;
+    m_earlyLimit.stop();
+    m_earlyUrl.clear();
+    m_earlyFailure.reset();
+}
+
 void GstAudioPlayer::stopPipeline()
 {
     m_progressCheck.stop();
@@ -208,8 +281,11 @@ void GstAudioPlayer::startPlayingIfReady()
 {
     // Enough decoded audio ahead (see kStartMarginNs); failing a count, a stream that ends before
     // the margin or one that is not decoded here, queue2 filled up.
-    const bool enough = m_audioAhead || (m_buffering && m_bufferPercent >= 100);
-    if (m_phase != Phase::Buffering || !m_sinkReady || !enough)
+    // Asked of the bridge rather than learnt from its messages, which may still wait in the
+    // queue of a main thread busy building the window when play() takes over an early run.
+    const bool sinkReady = m_sinkReady || m_bridge->sinkWaiting();
+    const bool enough = m_bridge->audioAhead() || (m_buffering && m_bufferPercent >= 100);
+    if (m_phase != Phase::Buffering || !sinkReady || !enough)
         return;
     m_phase = Phase::Playing;
     shrinkNetworkQueues(m_pipeline.get());
@@ -238,6 +314,12 @@ void GstAudioPlayer::fail(const PlaybackFailure& failure)
 {
     stopPipeline();
     m_phase = Phase::Failed;
+    if (m_unclaimed) {
+        // Kept for the play() that takes the run over.
+        m_earlyFailure = failure;
+        emit earlyRunSettled();
+        return;
+    }
     emit playbackFailed(failure);
 }
 
@@ -245,6 +327,11 @@ void GstAudioPlayer::failAtStart(const PlaybackFailure& failure)
 {
     stopPipeline();
     m_phase = Phase::Failed;
+    if (m_unclaimed) {
+        m_earlyFailure = failure;
+        QMetaObject::invokeMethod(this, &GstAudioPlayer::earlyRunSettled, Qt::QueuedConnection);
+        return;
+    }
     // Queued, so the owner hears of it as of any other failure: after play() has returned.
     // A replace or a pause before then starts a new run, and the failure is stale.
     const std::uint64_t run = m_bridge->generation();

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <thread>
+#include <optional>
 
 using GstElement = struct _GstElement;
 using GstMessage = struct _GstMessage;
@@ -41,6 +41,18 @@ class GstAudioPlayer : public AudioPlayer
     // How long a run may bring no audio while it should be playing before it counts as stalled.
     void setStallTimeout(std::chrono::milliseconds timeout);
 
+    // Starts playing `url` before anyone asks for it: the station sounds while the application
+    // is still building its window. The first replaceCurrentItem() with the same address and the
+    // play() after it take this run over as their own: a failure meanwhile is reported then, as
+    // play()'s, and audioStarted() follows then if sound has started. Nothing is reported before.
+    // Any other item, a pause, or `unclaimedFor` without a play() ends the run. Only while no item
+    // has been given yet; false when no run was started (the address is left to play() to refuse).
+    bool startEarly(const QUrl& url, std::chrono::milliseconds unclaimedFor);
+
+  signals:
+    // The early run has started its sound, has failed, or has ended unclaimed.
+    void earlyRunSettled();
+
   protected:
     void customEvent(QEvent* event) override;
 
@@ -57,6 +69,10 @@ class GstAudioPlayer : public AudioPlayer
     };
 
     void applyVolume();
+    std::optional<PlaybackFailure> startRun();
+    void claimEarlyRun();
+    void forgetEarlyRun();
+    void watchProgress();
     void stopPipeline();
     void holdSink();
     void releaseSink();
@@ -77,15 +93,19 @@ class GstAudioPlayer : public AudioPlayer
     Phase m_phase = Phase::Idle;
     double m_volume = 1.0;
     unsigned long m_holdProbe = 0;
-    bool m_sinkReady = false; // decoded audio waits at the audio output
+    bool m_sinkReady = false; // the audio output is ready without holding (no pad, or live)
     bool m_buffering = false; // a buffering message has come in this run
     int m_bufferPercent = 0;
-    bool m_audioAhead = false; // enough decoded audio has come in this run
     bool m_started = false;
+
+    // A run started by startEarly() that no play() has taken yet, for this address.
+    bool m_unclaimed = false;
+    QUrl m_earlyUrl;
+    std::optional<PlaybackFailure> m_earlyFailure; // told when the early run is taken
+    QTimer m_earlyLimit;
 
     std::chrono::milliseconds m_stallTimeout{10000};
     QTimer m_progressCheck;
     QElapsedTimer m_sinceProgress;
     std::uint64_t m_lastBufferCount = 0;
-    std::thread m_warmUp;
 };

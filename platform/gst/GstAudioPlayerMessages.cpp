@@ -57,13 +57,10 @@ void GstAudioPlayer::handleMessage(GstMessage* message)
         break;
     }
     case GST_MESSAGE_APPLICATION:
-        if (gst_message_has_name(message, BusBridge::kSinkWaiting)) {
-            m_sinkReady = true;
+        // The bridge knows the news already; the message is only the cue to look.
+        if (gst_message_has_name(message, BusBridge::kSinkWaiting) ||
+            gst_message_has_name(message, BusBridge::kAudioAhead))
             startPlayingIfReady();
-        } else if (gst_message_has_name(message, BusBridge::kAudioAhead)) {
-            m_audioAhead = true;
-            startPlayingIfReady();
-        }
         break;
     case GST_MESSAGE_ASYNC_DONE:
         // Prerolled: only when the audio output could not be held (it has no sink pad).
@@ -79,7 +76,10 @@ void GstAudioPlayer::handleMessage(GstMessage* message)
             qCDebug(lcAudio) << "pipeline state" << gst_element_state_get_name(newState);
         if (fromPipeline && newState == GST_STATE_PLAYING && !m_started) {
             m_started = true;
-            emit audioStarted();
+            if (m_unclaimed)
+                emit earlyRunSettled();
+            else
+                emit audioStarted();
         }
         break;
     }

@@ -30,6 +30,10 @@ class GstAudioPlayerTest : public QObject
     void unplayableAddressFailsAtStart();
     void failureAtStartOfAReplacedItemIsStale();
     void noSoundServerIsARecoverableFailure();
+    void earlyRunIsTakenOverByPlay();
+    void earlyFailureIsToldAtPlay();
+    void earlyRunEndsUntaken_data();
+    void earlyRunEndsUntaken();
 
   private:
     // Waits for the first failure, then a while longer to see that no second one comes.
@@ -251,6 +255,75 @@ void GstAudioPlayerTest::noSoundServerIsARecoverableFailure()
         QSKIP("this machine has a sound output of its own");
     QVERIFY(failures.first().first().value<PlaybackFailure>().recoverable);
     QVERIFY(started.isEmpty());
+}
+
+void GstAudioPlayerTest::earlyRunIsTakenOverByPlay()
+{
+    StreamServer server;
+    server.route("/live", {m_mp3, 32000, -1});
+    GstAudioPlayer player;
+    QSignalSpy settled(&player, &GstAudioPlayer::earlyRunSettled);
+    QSignalSpy started(&player, &GstAudioPlayer::audioStarted);
+    QSignalSpy failures(&player, &GstAudioPlayer::playbackFailed);
+
+    QVERIFY(player.startEarly(server.url("/live"), 10s));
+    QVERIFY(settled.wait(5000));
+    QVERIFY(started.isEmpty()); // nobody has asked yet
+
+    player.replaceCurrentItem(std::make_shared<PlayerItem>(server.url("/live")));
+    player.play();
+    QVERIFY(started.wait(2000));
+    QCOMPARE(server.requestCount(), 1);
+    QCOMPARE(onlyFailure(failures).description, failureText::streamEnded());
+    QCOMPARE(started.size(), 1);
+}
+
+void GstAudioPlayerTest::earlyFailureIsToldAtPlay()
+{
+    StreamServer server;
+    GstAudioPlayer player;
+    QSignalSpy settled(&player, &GstAudioPlayer::earlyRunSettled);
+    QSignalSpy failures(&player, &GstAudioPlayer::playbackFailed);
+
+    QVERIFY(player.startEarly(server.url("/missing"), 10s));
+    QVERIFY(settled.wait(5000));
+    QTest::qWait(300);
+    QVERIFY(failures.isEmpty());
+
+    player.replaceCurrentItem(std::make_shared<PlayerItem>(server.url("/missing")));
+    player.play();
+    QVERIFY(failures.isEmpty()); // from the event loop, as any failure
+    QVERIFY(!onlyFailure(failures).recoverable);
+    QCOMPARE(server.requestCount(), 1);
+}
+
+void GstAudioPlayerTest::earlyRunEndsUntaken_data()
+{
+    QTest::addColumn<QString>("playedPath");
+    QTest::addColumn<int>("unclaimedForMs");
+    QTest::newRow("another address") << QStringLiteral("/other") << 10000;
+    QTest::newRow("the same, too late") << QStringLiteral("/live") << 200;
+}
+
+void GstAudioPlayerTest::earlyRunEndsUntaken()
+{
+    QFETCH(QString, playedPath);
+    QFETCH(int, unclaimedForMs);
+    StreamServer server;
+    server.route("/live", {m_mp3, 32000, -1});
+    server.route("/other", {m_mp3, 32000, -1});
+    GstAudioPlayer player;
+    QSignalSpy settled(&player, &GstAudioPlayer::earlyRunSettled);
+    QSignalSpy started(&player, &GstAudioPlayer::audioStarted);
+
+    QVERIFY(player.startEarly(server.url("/live"), std::chrono::milliseconds(unclaimedForMs)));
+    QVERIFY(settled.wait(5000));
+    QTest::qWait(unclaimedForMs < 1000 ? 500 : 0);
+
+    player.replaceCurrentItem(std::make_shared<PlayerItem>(server.url(playedPath)));
+    player.play();
+    QVERIFY(started.wait(5000));
+    QCOMPARE(server.requestCount(), 2); // a run of its own
 }
 
 QTEST_GUILESS_MAIN(GstAudioPlayerTest)

@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     if (outcome.action == CommandLineOutcome::Action::Exit)
         return exitWith(outcome);
     // Side by side with the display connection and the session bus set up below.
-    const std::jthread gstreamer = preloadGStreamer();
+    std::jthread gstreamer = preloadGStreamer();
 
     // Qt reads the platform from the environment when the application object is made. The
     // choice is Palmora's alone: what it starts later (the browser a share opens) makes its own.
@@ -75,6 +75,9 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // The player makes its elements at once; a plugin still loading on the other thread would
+    // be missing from the registry for that moment.
+    gstreamer.join();
     CompositionRoot root(application, outcome.config, instance);
     // After the station's stream has started: loading the image's renderer takes a while.
     Application::setWindowIcon(QIcon(QStringLiteral(":/images/palmora.svg")));

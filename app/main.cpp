@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/CompositionRoot.h"
+#include "app/HeapPolicy.h"
 #include "app/Translations.h"
 #include "config/CommandLine.h"
 #include "config/DisplayPlatform.h"
@@ -38,6 +39,7 @@ int exitWith(const CommandLineOutcome& outcome)
 
 int main(int argc, char** argv)
 {
+    keepLargeBlocksOffTheHeap();
     QCoreApplication::setApplicationName(QString::fromLatin1(kProgramName));
     QCoreApplication::setApplicationVersion(Config::compiledIn().version);
     const CommandLineOutcome outcome = readCommandLine(argc, argv);
@@ -45,6 +47,8 @@ int main(int argc, char** argv)
         return exitWith(outcome);
     // Side by side with the display connection and the session bus set up below.
     std::jthread gstreamer = preloadGStreamer();
+    const std::jthread networking =
+        preloadStreamNetworking(outcome.config.streamURL.toEncoded().toStdString());
 
     // Qt reads the platform from the environment when the application object is made. The
     // choice is Palmora's alone: what it starts later (the browser a share opens) makes its own.

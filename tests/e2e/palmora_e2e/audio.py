@@ -226,6 +226,17 @@ class Recording:
                 return index * block_ms / 1000
         return None
 
+    def onset(self, channel=1, threshold=SILENCE_PEAK, start=None):
+        """Offset in seconds of the first sample at or above `threshold` (at or after `start`),
+        or None: to the sample, where first_sound() is to the block."""
+        samples = read_channel(self.path, channel)
+        limit = threshold * FULL_SCALE
+        first = 0 if start is None else int(start * RATE)
+        for index in range(first, len(samples)):
+            if abs(samples[index]) >= limit:
+                return index / RATE
+        return None
+
     @staticmethod
     def _window(peaks, block_ms, start, end):
         first = 0 if start is None else int(start * 1000 // block_ms)

@@ -45,10 +45,11 @@ int main(int argc, char** argv)
     const CommandLineOutcome outcome = readCommandLine(argc, argv);
     if (outcome.action == CommandLineOutcome::Action::Exit)
         return exitWith(outcome);
-    // Side by side with the display connection and the session bus set up below.
-    std::jthread gstreamer = preloadGStreamer();
+    // Side by side with the display connection and the session bus set up below; the HTTP
+    // source's set-up first, as the longer of the two.
     const std::jthread networking =
         preloadStreamNetworking(outcome.config.streamURL.toEncoded().toStdString());
+    std::jthread gstreamer = preloadGStreamer();
 
     // Qt reads the platform from the environment when the application object is made. The
     // choice is Palmora's alone: what it starts later (the browser a share opens) makes its own.

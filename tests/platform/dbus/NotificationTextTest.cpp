@@ -60,7 +60,7 @@ void NotificationTextTest::sendsBusText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("sent");
 
-    const QString replacement(QChar(QChar::ReplacementCharacter));
+    const QString replacement{QChar(QChar::ReplacementCharacter)};
     QTest::newRow("plain and a pair kept")
         << QString::fromUtf8("Palm \xF0\x9F\x8C\xB4") << QString::fromUtf8("Palm \xF0\x9F\x8C\xB4");
     QTest::newRow("NUL would cut it short") << QString("A") + QChar(0) + "B"

@@ -27,8 +27,8 @@ namespace {
 // Until the margin is in, the decoded audio waits in front of the output (a blocking probe), so
 // the output neither prerolls nor starts its clock; released with PLAYING asked, it prerolls on
 // the first buffer and the pipeline completes the move on its own threads. The sound server
-// starts at once then: pulsesink
-// asks for no prebuffering (prebuf 0), so its larger buffer-time delays nothing.
+// starts at once then: pulsesink asks for no prebuffering (prebuf 0), so its larger buffer-time
+// delays nothing.
 constexpr std::uint64_t kStartMarginNs = 500 * GST_MSECOND;
 
 // playbin builds a uridecodebin per stream; its source pads carry the decoded audio.

@@ -177,6 +177,7 @@ class Recording:
         self.path = path
         self.started_at = started_at
         self._chunks = [(t, end) for t, end, _ in chunks]
+        self._channels = {}  # channel -> its samples, read from the file once
 
     @property
     def duration(self):
@@ -203,7 +204,7 @@ class Recording:
 
     def block_peaks(self, channel=1, block_ms=50):
         """Peak amplitude (fraction of full scale) of each `block_ms` block of one channel."""
-        samples = read_channel(self.path, channel)
+        samples = self._samples(channel)
         size = RATE * block_ms // 1000
         peaks = []
         for first in range(0, len(samples) - size + 1, size):
@@ -229,13 +230,18 @@ class Recording:
     def onset(self, channel=1, threshold=SILENCE_PEAK, start=None):
         """Offset in seconds of the first sample at or above `threshold` (at or after `start`),
         or None: to the sample, where first_sound() is to the block."""
-        samples = read_channel(self.path, channel)
+        samples = self._samples(channel)
         limit = threshold * FULL_SCALE
         first = 0 if start is None else int(start * RATE)
         for index in range(first, len(samples)):
             if abs(samples[index]) >= limit:
                 return index / RATE
         return None
+
+    def _samples(self, channel):
+        if channel not in self._channels:
+            self._channels[channel] = read_channel(self.path, channel)
+        return self._channels[channel]
 
     @staticmethod
     def _window(peaks, block_ms, start, end):

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/CrashOnExceptions.h"
+#include "app/StationPlayback.h"
 #include "app/SystemMediaKeyTap.h"
 #include "app/ThePopover.h"
 #include "config/BuildConfig.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-// Far longer than building the window takes, even on a loaded machine.
-constexpr std::chrono::seconds kEarlyStreamUnclaimedFor{10};
 // A station that sends no backlog on connecting sounds after about this long.
 constexpr std::chrono::milliseconds kWindowWaitsForSoundAtMost{2000};
 
@@ -62,13 +61,15 @@ PlayerServices playerServices(AudioPlayer& player,
 
 CompositionRoot::CompositionRoot(Application& application,
                                  const Config& config,
-                                 SessionInstance& instance)
+                                 SessionInstance& instance,
+                                 StationPlayback& playback)
     : m_crashReporter(config.version)
-    // Before the stream starts: it starts at the listener's volume.
-    , m_volume(m_player, m_defaults)
+    , m_defaults(playback.defaults)
+    , m_player(playback.player)
+    , m_volume(playback.volume)
     // The station sounds first, and the window, the tray icon and the media controls are built
     // after; the player screen then takes the stream over as its own.
-    , m_streamingEarly(m_player.startEarly(config.streamURL, kEarlyStreamUnclaimedFor))
+    , m_streamingEarly(playback.streamingEarly)
     , m_network(QStringLiteral("%1/%2").arg(QString::fromLatin1(kApplicationName), config.version))
     , m_http(m_network)
     // Where a package manager updates Palmora, nothing is built that would fetch the feed.

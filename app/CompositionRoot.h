@@ -6,20 +6,21 @@
 #include "platform/crash/SignalCrashReporter.h"
 #include "platform/dbus/DBusNotificationCenter.h"
 #include "platform/dbus/SystemSessionEvents.h"
-#include "platform/gst/GstAudioPlayer.h"
 #include "platform/qt/BoundedHttp.h"
 #include "platform/qt/QtHttpClient.h"
-#include "platform/qt/SettingsUserDefaults.h"
 #include "platform/qt/TerminationSignals.h"
 #include "platform/update/AppcastUpdater.h"
 #include "platform/xdg/XdgAutostart.h"
 #include "platform/xdg/XdgWorkspace.h"
-#include "player/Volume.h"
 
 #include <memory>
 
 class Application;
+class GstAudioPlayer;
 class SessionInstance;
+class StationPlayback;
+class UserDefaults;
+class Volume;
 
 // The one place that chooses the real implementations: it builds them, the player screen's
 // storyboard and the application's delegate, and ties the delegate to the application's life:
@@ -28,8 +29,11 @@ class CompositionRoot
 {
   public:
     // The instance is this session's one Palmora: a later launch's request to show goes to the
-    // delegate.
-    CompositionRoot(Application& application, const Config& config, SessionInstance& instance);
+    // delegate. The playback, made before the application, plays the station meanwhile.
+    CompositionRoot(Application& application,
+                    const Config& config,
+                    SessionInstance& instance,
+                    StationPlayback& playback);
     ~CompositionRoot();
 
     // Launching has finished: runs the delegate's launch steps once the station's stream has
@@ -40,12 +44,12 @@ class CompositionRoot
     // Runs the delegate's launch steps, once.
     void launch();
 
-    SettingsUserDefaults m_defaults;
     SignalCrashReporter m_crashReporter;
-    GstAudioPlayer m_player;
+    UserDefaults& m_defaults;
+    GstAudioPlayer& m_player;
     // The listener's volume, stored in the defaults and given to the player from the start.
-    Volume m_volume;
-    // The station's stream starts here, before the rest is built (see finishLaunching).
+    Volume& m_volume;
+    // The station's stream started before the rest was built (see finishLaunching).
     bool m_streamingEarly;
     // One network manager for the status document and the update feed.
     BoundedHttp m_network;

@@ -1,5 +1,7 @@
 #include "platform/gst/BusBridge.h"
 
+#include "platform/gst/NetworkQueue.h"
+
 #include <QCoreApplication>
 #include <gst/audio/audio.h>
 
@@ -30,13 +32,106 @@ void BusBridge::countBuffers(GstPad* pad)
         &BusBridge::onBuffer, this, nullptr);
 }
 
-gulong BusBridge::holdData(GstPad* pad)
+void BusBridge::holdData(GstPad* pad)
 {
-    return gst_pad_add_probe(pad,
-                             static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BLOCK |
-                                                          GST_PAD_PROBE_TYPE_BUFFER |
-                                                          GST_PAD_PROBE_TYPE_BUFFER_LIST),
-                             &BusBridge::onHeld, this, nullptr);
+    if (m_holdProbe.load() != 0)
+        return;
+    m_heldPad = pad;
+    m_holdProbe = gst_pad_add_probe(pad,
+                                    static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BLOCK |
+                                                                 GST_PAD_PROBE_TYPE_BUFFER |
+                                                                 GST_PAD_PROBE_TYPE_BUFFER_LIST),
+                                    &BusBridge::onHeld, this, nullptr);
+}
+
+void BusBridge::releaseHeld()
+{
+    if (const gulong probe = m_holdProbe.exchange(0))
+        gst_pad_remove_probe(m_heldPad, probe);
+}
+
+void BusBridge::startWhenReady(GstElement* pipeline)
+{
+    m_startOnItsOwn = pipeline;
+    // Both may have come in already.
+    startIfReady();
+}
+
+// Called by whichever streaming thread makes the run ready, and by startWhenReady.
+void BusBridge::startIfReady()
+{
+    if (!m_sinkWaiting.load() || !m_aheadPosted.load())
+        return;
+    GstElement* const pipeline = m_startOnItsOwn.exchange(nullptr);
+    if (!pipeline)
+        return;
+    // Not here: a state change asked from a streaming thread can wait for that very thread.
+    // GStreamer's own worker does it, and drops it if the run was stopped meanwhile.
+    struct Task
+    {
+        std::shared_ptr<BusBridge> bridge;
+        std::uint64_t generation;
+    };
+    gst_element_call_async(
+        pipeline,
+        [](GstElement* element, gpointer data) {
+            BusBridge& bridge = *static_cast<Task*>(data)->bridge;
+            const std::lock_guard lock(bridge.m_stateMutex);
+            if (static_cast<Task*>(data)->generation != bridge.m_generation.load() ||
+                bridge.m_started.load())
+                return;
+            bridge.start(element);
+            const MessagePtr started{gst_message_new_application(
+                GST_OBJECT(element), gst_structure_new_empty(kStarted))};
+            bridge.forward(started.get());
+        },
+        new Task{shared_from_this(), m_generation.load()},
+        [](gpointer data) { delete static_cast<Task*>(data); });
+}
+
+void BusBridge::startNow(GstElement* pipeline)
+{
+    m_startOnItsOwn = nullptr;
+    const std::lock_guard lock(m_stateMutex);
+    if (!m_started.load())
+        start(pipeline);
+}
+
+bool BusBridge::waitForStart(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_waitMutex);
+    m_startedOrEnded.wait_for(lock, timeout, [this] { return m_started.load() || m_ended.load(); });
+    return m_started.load();
+}
+
+void BusBridge::wakeWaiters()
+{
+    // Taken and let go, so that a waiter is either before its check or already waiting.
+    {
+        const std::lock_guard lock(m_waitMutex);
+    }
+    m_startedOrEnded.notify_all();
+}
+
+// Under m_stateMutex.
+void BusBridge::start(GstElement* pipeline)
+{
+    m_started = true;
+    wakeWaiters();
+    shrinkNetworkQueues(pipeline);
+    releaseHeld();
+    // A failure here comes as an error message, handled like any other.
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+}
+
+void BusBridge::stopRun(GstElement* pipeline)
+{
+    m_startOnItsOwn = nullptr;
+    const std::lock_guard lock(m_stateMutex);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    releaseHeld();
+    // After the pipeline's threads have stopped, so that all their messages carry the old run.
+    nextGeneration();
 }
 
 void BusBridge::countDecodedAudio(GstPad* pad)
@@ -52,6 +147,8 @@ void BusBridge::nextGeneration()
     m_decoded = 0;
     m_aheadPosted = false;
     m_sinkWaiting = false;
+    m_started = false;
+    m_ended = false;
 }
 
 MessagePtr BusBridge::takeError(std::uint64_t generation)
@@ -83,6 +180,11 @@ void BusBridge::forward(GstMessage* message)
             m_firstErrorGeneration = generation;
         }
     }
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR ||
+        GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
+        m_ended = true;
+        wakeWaiters();
+    }
     // Qt owns a posted event and deletes it, with its reference, once delivered or dropped.
     QCoreApplication::postEvent(m_receiver, new BusEvent(message, generation));
 }
@@ -100,6 +202,7 @@ GstPadProbeReturn BusBridge::onHeld(GstPad* pad, GstPadProbeInfo* /*info*/, gpoi
     const MessagePtr waiting{
         gst_message_new_application(GST_OBJECT(pad), gst_structure_new_empty(kSinkWaiting))};
     bridge->forward(waiting.get());
+    bridge->startIfReady();
     return GST_PAD_PROBE_OK; // stays blocked until the probe is removed
 }
 
@@ -124,6 +227,7 @@ GstPadProbeReturn BusBridge::onDecoded(GstPad* pad, GstPadProbeInfo* info, gpoin
         const MessagePtr ahead{
             gst_message_new_application(GST_OBJECT(pad), gst_structure_new_empty(kAudioAhead))};
         bridge->forward(ahead.get());
+        bridge->startIfReady();
     }
     return GST_PAD_PROBE_OK;
 }

@@ -5,14 +5,21 @@
 #include <QEvent>
 #include <QObject>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 // What the pipeline's own threads share with the main thread. Bus messages are tagged with the run
 // (generation) they belong to and posted to the receiver as BusEvents; audio buffers reaching the
 // sink are counted, and so is the decoded audio of each run. Everything here may be called from
 // any thread.
-class BusBridge
+//
+// It also starts a held run (see startWhenReady) on the pipeline's own threads, so the start
+// never waits for a main thread that is busy; a bridge that starts runs is owned through a
+// shared_ptr, which the start's task holds while it is queued.
+class BusBridge : public std::enable_shared_from_this<BusBridge>
 {
   public:
     explicit BusBridge(QObject* receiver)
@@ -25,10 +32,13 @@ class BusBridge
     void detach(GstBus* bus);
     // Counts the buffers that pass this pad.
     void countBuffers(GstPad* pad);
-    // Holds the buffers arriving at this pad until the returned probe is removed; the first one
-    // is reported to the receiver as an application message named kSinkWaiting. Events pass, so
-    // the stream's format and tags still reach the elements that need them.
-    gulong holdData(GstPad* pad);
+    // Holds the buffers arriving at this pad until the run starts or stops; the first one is
+    // reported to the receiver as an application message named kSinkWaiting. Events pass, so
+    // the stream's format and tags still reach the elements that need them. The pad is kept
+    // for later runs.
+    void holdData(GstPad* pad);
+    // Whether data is being held in front of the pad.
+    bool holding() const { return m_holdProbe.load() != 0; }
     static constexpr const char* kSinkWaiting = "palmora-sink-waiting";
     // Whether the held pad has had data in this run, without waiting for the message.
     bool sinkWaiting() const { return m_sinkWaiting.load(); }
@@ -40,6 +50,22 @@ class BusBridge
     // Whether the margin was reached in this run, without waiting for the message.
     bool audioAhead() const { return m_aheadPosted.load(); }
 
+    // Lets this run start on its own once the held pad is waiting and the margin is in: the
+    // held data goes, and `pipeline` is asked for PLAYING. Then an application message named
+    // kStarted tells the receiver.
+    void startWhenReady(GstElement* pipeline);
+    static constexpr const char* kStarted = "palmora-started";
+    // Starts this run now, from the main thread, unless it has started already.
+    void startNow(GstElement* pipeline);
+    // Whether this run has started.
+    bool started() const { return m_started.load(); }
+    // Waits until this run has started, or has posted an error or its end, or for `timeout`;
+    // whether it started.
+    bool waitForStart(std::chrono::milliseconds timeout);
+    // Stops `pipeline` (NULL), lets held data go and starts a new run, with no start of the old
+    // run in between: messages of earlier runs are dropped from now on.
+    void stopRun(GstElement* pipeline);
+
     std::uint64_t generation() const { return m_generation.load(); }
     // Starts a new run: messages of earlier runs are dropped from now on.
     void nextGeneration();
@@ -49,6 +75,10 @@ class BusBridge
 
   private:
     void forward(GstMessage* message);
+    void startIfReady();
+    void start(GstElement* pipeline);
+    void releaseHeld();
+    void wakeWaiters();
     static GstBusSyncReply onMessage(GstBus* bus, GstMessage* message, gpointer bridge);
     static GstPadProbeReturn onBuffer(GstPad* pad, GstPadProbeInfo* info, gpointer bridge);
     static GstPadProbeReturn onHeld(GstPad* pad, GstPadProbeInfo* info, gpointer bridge);
@@ -61,6 +91,15 @@ class BusBridge
     std::atomic<std::uint64_t> m_decoded{0}; // nanoseconds of audio decoded in this run
     std::atomic<bool> m_aheadPosted{false};
     std::atomic<bool> m_sinkWaiting{false};
+    GstPad* m_heldPad = nullptr; // owned by the pipeline, which outlives every run
+    std::atomic<gulong> m_holdProbe{0};
+    // A start and a stop of the pipeline never overlap: the start checks its run under it.
+    std::mutex m_stateMutex;
+    std::atomic<GstElement*> m_startOnItsOwn{nullptr}; // set while the run may start on its own
+    std::atomic<bool> m_started{false};
+    std::atomic<bool> m_ended{false}; // an error or the stream's end posted in this run
+    std::mutex m_waitMutex;
+    std::condition_variable m_startedOrEnded;
     std::mutex m_errorMutex;
     MessagePtr m_firstError;
     std::uint64_t m_firstErrorGeneration = 0;

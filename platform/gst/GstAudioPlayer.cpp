@@ -4,7 +4,7 @@
 #include "platform/gst/BusBridge.h"
 #include "platform/gst/FailureTexts.h"
 #include "platform/gst/GstHandles.h"
-#include "platform/gst/NetworkQueue.h"
+#include "platform/gst/GstPreload.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +37,23 @@ void onDecodedPad(GstElement* /*decodeBin*/, GstPad* pad, gpointer bridge)
     static_cast<BusBridge*>(bridge)->countDecodedAudio(pad);
 }
 
+// The stream's data waits here for the plugins it meets that may still be loading (see
+// GstPreload.h); the source's connecting does not.
+GstPadProbeReturn onFirstData(GstPad* /*pad*/, GstPadProbeInfo* /*info*/, gpointer /*data*/)
+{
+    waitForStreamPlugins();
+    return GST_PAD_PROBE_REMOVE;
+}
+
+void onSourceSetup(GstElement* /*playbin*/, GstElement* source, gpointer /*data*/)
+{
+    if (const PadPtr pad{gst_element_get_static_pad(source, "src")})
+        gst_pad_add_probe(pad.get(),
+                          static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |
+                                                       GST_PAD_PROBE_TYPE_BUFFER_LIST),
+                          &onFirstData, nullptr, nullptr);
+}
+
 void onElementSetup(GstElement* /*playbin*/, GstElement* element, gpointer bridge)
 {
     GstElementFactory* factory = gst_element_get_factory(element);
@@ -60,7 +77,7 @@ void GstAudioPlayer::PadDeleter::operator()(GstPad* pad) const
 
 GstAudioPlayer::GstAudioPlayer(QObject* parent)
     : AudioPlayer(parent)
-    , m_bridge(std::make_unique<BusBridge>(this))
+    , m_bridge(std::make_shared<BusBridge>(this))
 {
     if (!gst_is_initialized())
         gst_init(nullptr, nullptr);
@@ -80,6 +97,7 @@ GstAudioPlayer::GstAudioPlayer(QObject* parent)
     applyVolume();
     m_bridge->setAudioAheadMargin(kStartMarginNs);
     g_signal_connect(m_pipeline.get(), "element-setup", G_CALLBACK(onElementSetup), m_bridge.get());
+    g_signal_connect(m_pipeline.get(), "source-setup", G_CALLBACK(onSourceSetup), nullptr);
     const BusPtr bus{gst_element_get_bus(m_pipeline.get())};
     m_bridge->attach(bus.get());
 
@@ -96,8 +114,9 @@ GstAudioPlayer::GstAudioPlayer(QObject* parent)
 
 GstAudioPlayer::~GstAudioPlayer()
 {
-    // Stop the pipeline's threads first: none of them may be inside the bridge when it goes.
-    gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
+    // Stop the pipeline's threads first: none of them may be inside the bridge when it goes, and
+    // a start still queued finds its run over.
+    m_bridge->stopRun(m_pipeline.get());
     const BusPtr bus{gst_element_get_bus(m_pipeline.get())};
     m_bridge->detach(bus.get());
 }
@@ -110,13 +129,28 @@ bool GstAudioPlayer::startEarly(const QUrl& url, std::chrono::milliseconds uncla
     g_object_set(m_pipeline.get(), "uri", url.toEncoded().constData(), nullptr);
     m_unclaimed = true;
     m_earlyUrl = url;
-    m_earlyLimit.start(unclaimedFor);
+    // From the event loop: a launch starts the stream before the application object, and with
+    // it the loop's timers, exists.
+    QMetaObject::invokeMethod(
+        this,
+        [this, unclaimedFor] {
+            if (m_unclaimed)
+                m_earlyLimit.start(unclaimedFor);
+        },
+        Qt::QueuedConnection);
     m_phase = Phase::Buffering;
     if (const std::optional<PlaybackFailure> failure = startRun())
         failAtStart(*failure);
     else
         startPlayingIfReady();
     return true;
+}
+
+bool GstAudioPlayer::waitForEarlySound(std::chrono::milliseconds atMost)
+{
+    if (!m_unclaimed || m_phase != Phase::Buffering)
+        return m_unclaimed && m_phase == Phase::Playing;
+    return m_bridge->waitForStart(atMost);
 }
 
 void GstAudioPlayer::replaceCurrentItem(std::shared_ptr<PlayerItem> item)
@@ -180,6 +214,9 @@ std::optional<PlaybackFailure> GstAudioPlayer::startRun()
     // A live source has nothing to preroll and buffers as it plays.
     if (change == GST_STATE_CHANGE_NO_PREROLL)
         m_sinkReady = true;
+    // Started by the pipeline's own threads, so that the sound does not wait for a main thread
+    // busy building the window; startPlayingIfReady() covers the other ways to start.
+    m_bridge->startWhenReady(m_pipeline.get());
     return std::nullopt;
 }
 
@@ -257,41 +294,29 @@ void GstAudioPlayer::forgetEarlyRun()
 void GstAudioPlayer::stopPipeline()
 {
     m_progressCheck.stop();
-    gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
-    releaseSink();
-    // After the pipeline's threads have stopped, so that all their messages carry the old run.
-    m_bridge->nextGeneration();
+    m_bridge->stopRun(m_pipeline.get());
 }
 
 void GstAudioPlayer::holdSink()
 {
-    if (m_sinkPad && m_holdProbe == 0)
-        m_holdProbe = m_bridge->holdData(m_sinkPad.get());
-    m_sinkReady = m_holdProbe == 0;
-}
-
-void GstAudioPlayer::releaseSink()
-{
-    if (m_holdProbe != 0)
-        gst_pad_remove_probe(m_sinkPad.get(), m_holdProbe);
-    m_holdProbe = 0;
+    if (m_sinkPad)
+        m_bridge->holdData(m_sinkPad.get());
+    m_sinkReady = !m_bridge->holding();
 }
 
 void GstAudioPlayer::startPlayingIfReady()
 {
     // Enough decoded audio ahead (see kStartMarginNs); failing a count, a stream that ends before
-    // the margin or one that is not decoded here, queue2 filled up.
+    // the margin or one that is not decoded here, queue2 filled up. The pipeline's threads may
+    // have started the run already.
     // Asked of the bridge rather than learnt from its messages, which may still wait in the
     // queue of a main thread busy building the window when play() takes over an early run.
     const bool sinkReady = m_sinkReady || m_bridge->sinkWaiting();
     const bool enough = m_bridge->audioAhead() || (m_buffering && m_bufferPercent >= 100);
-    if (m_phase != Phase::Buffering || !sinkReady || !enough)
+    if (m_phase != Phase::Buffering || (!m_bridge->started() && !(sinkReady && enough)))
         return;
     m_phase = Phase::Playing;
-    shrinkNetworkQueues(m_pipeline.get());
-    releaseSink();
-    // A failure here comes as an error message, handled like any other.
-    gst_element_set_state(m_pipeline.get(), GST_STATE_PLAYING);
+    m_bridge->startNow(m_pipeline.get());
 }
 
 void GstAudioPlayer::checkProgress()

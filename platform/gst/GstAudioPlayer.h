@@ -42,12 +42,17 @@ class GstAudioPlayer : public AudioPlayer
     void setStallTimeout(std::chrono::milliseconds timeout);
 
     // Starts playing `url` before anyone asks for it: the station sounds while the application
-    // is still building its window. The first replaceCurrentItem() with the same address and the
-    // play() after it take this run over as their own: a failure meanwhile is reported then, as
-    // play()'s, and audioStarted() follows then if sound has started. Nothing is reported before.
-    // Any other item, a pause, or `unclaimedFor` without a play() ends the run. Only while no item
-    // has been given yet; false when no run was started (the address is left to play() to refuse).
+    // is still building its window, or before it has made its application object (the sound
+    // starts on the pipeline's own threads; the rest waits for the event loop). The first
+    // replaceCurrentItem() with the same address and the play() after it take this run over as
+    // their own: a failure meanwhile is reported then, as play()'s, and audioStarted() follows
+    // then if sound has started. Nothing is reported before. Any other item, a pause, or
+    // `unclaimedFor` in the event loop without a play() ends the run. Only while no item has been
+    // given yet; false when no run was started (the address is left to play() to refuse).
     bool startEarly(const QUrl& url, std::chrono::milliseconds unclaimedFor);
+    // Blocks until the early run has started its sound or has failed, or for `atMost`: whether it
+    // sounds. For a launch that has more to do than the processors can do at once.
+    bool waitForEarlySound(std::chrono::milliseconds atMost);
 
   signals:
     // The early run has started its sound, has failed, or has ended unclaimed.
@@ -75,7 +80,6 @@ class GstAudioPlayer : public AudioPlayer
     void watchProgress();
     void stopPipeline();
     void holdSink();
-    void releaseSink();
     void startPlayingIfReady();
     void checkProgress();
     void noteProgress();
@@ -85,14 +89,13 @@ class GstAudioPlayer : public AudioPlayer
     static PlaybackFailure failureOf(GstMessage* error);
 
     // Declared before the pipeline so that it outlives the pipeline's threads.
-    std::unique_ptr<BusBridge> m_bridge;
+    std::shared_ptr<BusBridge> m_bridge;
     std::unique_ptr<GstElement, ElementDeleter> m_pipeline;
     std::unique_ptr<GstPad, PadDeleter> m_sinkPad; // where audio enters the audio output
     std::shared_ptr<PlayerItem> m_item;
 
     Phase m_phase = Phase::Idle;
     double m_volume = 1.0;
-    unsigned long m_holdProbe = 0;
     bool m_sinkReady = false; // the audio output is ready without holding (no pad, or live)
     bool m_buffering = false; // a buffering message has come in this run
     int m_bufferPercent = 0;

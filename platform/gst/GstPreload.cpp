@@ -1,21 +1,82 @@
 #include "platform/gst/GstPreload.h"
 
+#include <condition_variable>
 #include <gio/gio.h>
 #include <gst/gst.h>
+#include <initializer_list>
+#include <mutex>
+
+namespace {
+
+// How far the preload has come; nothing is waited for where no preload was started.
+struct Progress
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false;
+    int stepsLoaded = 0;
+};
+
+Progress& progress()
+{
+    static Progress progress;
+    return progress;
+}
+
+// One that is missing is left for the player to report when the stream needs it.
+void load(std::initializer_list<const char*> plugins)
+{
+    for (const char* name : plugins) {
+        if (GstPlugin* plugin = gst_plugin_load_by_name(name))
+            gst_object_unref(plugin);
+    }
+}
+
+void stepLoaded(int step)
+{
+    Progress& state = progress();
+    {
+        const std::lock_guard lock(state.mutex);
+        state.stepsLoaded = step;
+    }
+    state.changed.notify_all();
+}
+
+void waitForStep(int step)
+{
+    Progress& state = progress();
+    std::unique_lock lock(state.mutex);
+    state.changed.wait(lock, [&] { return !state.started || state.stepsLoaded >= step; });
+}
+
+} // namespace
 
 std::jthread preloadGStreamer()
 {
+    {
+        const std::lock_guard lock(progress().mutex);
+        progress().started = true;
+    }
     return std::jthread([] {
         gst_init(nullptr, nullptr);
-        // The plugins a station's stream goes through, in the order it meets them; one that is
-        // missing is left for the player to report when the stream needs it.
-        for (const char* name :
-             {"playback", "coreelements", "soup", "icydemux", "typefindfunctions", "audioparsers",
-              "mpg123", "audioconvert", "audioresample", "volume", "autodetect", "pulseaudio"}) {
-            if (GstPlugin* plugin = gst_plugin_load_by_name(name))
-                gst_object_unref(plugin);
-        }
+        // In the order the player meets them: playbin, the output it makes at once and opens
+        // first, then the source.
+        load({"playback", "coreelements", "autodetect", "pulseaudio", "soup"});
+        stepLoaded(1);
+        load({"typefindfunctions", "icydemux", "audioparsers", "mpg123", "audioconvert",
+              "audioresample", "volume"});
+        stepLoaded(2);
     });
+}
+
+void waitForPlayerPlugins()
+{
+    waitForStep(1);
+}
+
+void waitForStreamPlugins()
+{
+    waitForStep(2);
 }
 
 std::jthread preloadStreamNetworking(std::string uri)

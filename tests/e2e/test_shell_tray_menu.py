@@ -14,7 +14,7 @@ from pathlib import Path
 
 from palmora_e2e import scenario
 from palmora_e2e.desktop import HeadlessDesktop
-from palmora_e2e.proc import App, palmora_binary
+from palmora_e2e.proc import App, copy_palmora
 from palmora_e2e.station import DemoStation
 from palmora_e2e.util import wait_until
 from palmora_e2e.x11 import settle
@@ -52,8 +52,7 @@ class TrayMenuStartAtLogin(unittest.TestCase):
 
         folder = self.desktop.run_dir / "Ann's apps $HOME"
         folder.mkdir()
-        self.binary = folder / "palmora"
-        shutil.copy2(palmora_binary(), self.binary)
+        self.binary = copy_palmora(folder)
         self.entry = Path(self.desktop.env["XDG_CONFIG_HOME"]) / "autostart" / f"{APP_ID}.desktop"
 
         self.app = App(self.desktop.env, ["--stream-url", self.station.stream_url,

@@ -2,14 +2,17 @@
 
 import os
 import re
+import shutil
 import signal
 import subprocess
+from pathlib import Path
 
 from . import pids
 from .util import Timeout, artifact_path, wait_until
 from .webserver import ScriptedHttpServer
 
-__all__ = ["App", "ScriptedHttpServer", "demo_station_binary", "palmora_binary", "run_to_exit"]
+__all__ = ["App", "ScriptedHttpServer", "copy_palmora", "demo_station_binary", "palmora_binary",
+           "run_to_exit"]
 
 
 def palmora_binary():
@@ -18,6 +21,21 @@ def palmora_binary():
     if not binary:
         raise RuntimeError("PALMORA_BIN is not set (CTest sets it once the palmora target exists)")
     return binary
+
+
+def copy_palmora(folder):
+    """Copies the app into `folder` (and its shell module to where the app looks for it, beside
+    `folder` as beside the build's app: $PALMORA_SHELL); returns the copy's path."""
+    binary, module = Path(palmora_binary()), os.environ.get("PALMORA_SHELL")
+    if not module:
+        raise RuntimeError("PALMORA_SHELL is not set (CTest sets it once the module exists)")
+    copy = Path(folder) / binary.name
+    shutil.copy2(binary, copy)
+    module_dir = Path(os.path.normpath(Path(folder) / os.path.relpath(Path(module).parent,
+                                                                       binary.parent)))
+    module_dir.mkdir(parents=True, exist_ok=True)
+    shutil.copy2(module, module_dir / Path(module).name)
+    return copy
 
 
 def demo_station_binary():

@@ -3,6 +3,7 @@
 #include "StreamServer.h"
 #include "platform/gst/FailureTexts.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +35,8 @@ class GstAudioPlayerTest : public QObject
     void earlyFailureIsToldAtPlay();
     void earlyRunEndsUntaken_data();
     void earlyRunEndsUntaken();
+    void earlyRunSoundsWithoutTheEventLoop_data();
+    void earlyRunSoundsWithoutTheEventLoop();
 
   private:
     // Waits for the first failure, then a while longer to see that no second one comes.
@@ -324,6 +327,37 @@ void GstAudioPlayerTest::earlyRunEndsUntaken()
     player.play();
     QVERIFY(started.wait(5000));
     QCOMPARE(server.requestCount(), 2); // a run of its own
+}
+
+void GstAudioPlayerTest::earlyRunSoundsWithoutTheEventLoop_data()
+{
+    QTest::addColumn<QByteArray>("content"); // none: no such file
+    QTest::addColumn<bool>("sounds");
+    QTest::newRow("a stream") << m_mp3 << true;
+    QTest::newRow("not audio") << QByteArray("<html><body>Log in</body></html>\n") << false;
+    QTest::newRow("no such file") << QByteArray() << false;
+}
+
+// A launch starts the stream before the application has an event loop, and waits for the sound
+// before it builds the rest: the start must happen without the loop, and a failure end the wait.
+void GstAudioPlayerTest::earlyRunSoundsWithoutTheEventLoop()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, sounds);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("stream"));
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    GstAudioPlayer player;
+
+    QVERIFY(player.startEarly(QUrl::fromLocalFile(path), 10s));
+    QElapsedTimer waited;
+    waited.start();
+    QCOMPARE(player.waitForEarlySound(20s), sounds);
+    QVERIFY(waited.elapsed() < 10000);
 }
 
 QTEST_GUILESS_MAIN(GstAudioPlayerTest)

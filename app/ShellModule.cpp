@@ -4,27 +4,33 @@
 
 #include <cstdio>
 #include <dlfcn.h>
-#include <filesystem>
 
-namespace {
-
-std::filesystem::path shellModulePath()
+std::filesystem::path findShellModule()
 {
+    // Never relative to the working directory, which would load whatever lies there.
     std::error_code error;
     const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
-    return binary.parent_path() / PALMORA_SHELL_FROM_BINARY / "palmora-shell.so";
+    if (error || !binary.is_absolute()) {
+        std::fprintf(stderr, "%s: cannot find its own executable in /proc/self/exe\n",
+                     kProgramName);
+        return {};
+    }
+    const std::filesystem::path module =
+        (binary.parent_path() / PALMORA_SHELL_FROM_BINARY / "palmora-shell.so").lexically_normal();
+    if (!std::filesystem::is_regular_file(module, error)) {
+        std::fprintf(stderr, "%s: its shell module is missing: %s\n", kProgramName, module.c_str());
+        return {};
+    }
+    return module;
 }
 
-} // namespace
-
-int runShell(ShellLaunch& launch)
+int runShell(const std::filesystem::path& module, ShellLaunch& launch)
 {
-    const std::filesystem::path path = shellModulePath();
     // Loaded for the life of the process: nothing unloads it.
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    void* entry = module ? dlsym(module, kShellMainSymbol) : nullptr;
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* entry = handle ? dlsym(handle, kShellMainSymbol) : nullptr;
     if (!entry) {
-        std::fprintf(stderr, "%s: cannot load %s: %s\n", kProgramName, path.c_str(), dlerror());
+        std::fprintf(stderr, "%s: cannot load %s: %s\n", kProgramName, module.c_str(), dlerror());
         return 1;
     }
     return reinterpret_cast<ShellMain>(entry)(launch);

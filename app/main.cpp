@@ -39,6 +39,9 @@ int main(int argc, char** argv)
     const CommandLineOutcome outcome = readCommandLine(argc, argv);
     if (outcome.action == CommandLineOutcome::Action::Exit)
         return exitWith(outcome);
+    const std::filesystem::path shell = findShellModule();
+    if (shell.empty())
+        return 1;
     // Side by side with the session bus and the player set up below; the HTTP source's set-up
     // first, as the longer of the two.
     const std::jthread networking =
@@ -66,5 +69,5 @@ int main(int argc, char** argv)
     // instead, or for its failure, or for a moment at most.
     playback.waitForSound();
     ShellLaunch launch{argc, argv, outcome.config, instance, playback};
-    return runShell(launch);
+    return runShell(shell, launch);
 }

@@ -14,12 +14,10 @@
 
 #include <QDBusConnection>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 namespace {
-
-// A station that sends no backlog on connecting sounds after about this long.
-constexpr std::chrono::milliseconds kWindowWaitsForSoundAtMost{2000};
 
 // The tray item, with the two kinds of tray host watched: its icon is made when the first host
 // is seen, at launch or whenever one starts later. The watches live as long as the item.
@@ -70,6 +68,7 @@ CompositionRoot::CompositionRoot(Application& application,
     // The station sounds first, and the window, the tray icon and the media controls are built
     // after; the player screen then takes the stream over as its own.
     , m_streamingEarly(playback.streamingEarly)
+    , m_soundAwaitedUntil(playback.soundAwaitedUntil)
     , m_network(QStringLiteral("%1/%2").arg(QString::fromLatin1(kApplicationName), config.version))
     , m_http(m_network)
     // Where a package manager updates Palmora, nothing is built that would fetch the feed.
@@ -138,7 +137,11 @@ void CompositionRoot::finishLaunching()
     QObject::connect(
         &m_player, &GstAudioPlayer::earlyRunSettled, &m_delegate, [this] { launch(); },
         Qt::SingleShotConnection);
-    QTimer::singleShot(kWindowWaitsForSoundAtMost, &m_delegate, [this] { launch(); });
+    // The launcher has waited for it too, up to the same moment.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        m_soundAwaitedUntil - std::chrono::steady_clock::now());
+    QTimer::singleShot(std::max(left, std::chrono::milliseconds(0)), &m_delegate,
+                       [this] { launch(); });
 }
 
 void CompositionRoot::launch()

@@ -13,6 +13,7 @@
 #include "platform/xdg/XdgAutostart.h"
 #include "platform/xdg/XdgWorkspace.h"
 
+#include <chrono>
 #include <memory>
 
 class Application;
@@ -51,6 +52,7 @@ class CompositionRoot
     Volume& m_volume;
     // The station's stream started before the rest was built (see finishLaunching).
     bool m_streamingEarly;
+    std::chrono::steady_clock::time_point m_soundAwaitedUntil;
     // One network manager for the status document and the update feed.
     BoundedHttp m_network;
     QtHttpClient m_http;

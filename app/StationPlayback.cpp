@@ -13,11 +13,13 @@ StationPlayback::StationPlayback(const QUrl& streamURL)
     // The stream starts at the listener's volume.
     : volume(player, defaults)
     , streamingEarly(player.startEarly(streamURL, kEarlyStreamUnclaimedFor))
+    , soundAwaitedUntil(std::chrono::steady_clock::now() + kSoundTakesAtMost)
 {
 }
 
 void StationPlayback::waitForSound()
 {
     if (streamingEarly)
-        player.waitForEarlySound(kSoundTakesAtMost);
+        player.waitForEarlySound(std::chrono::duration_cast<std::chrono::milliseconds>(
+            soundAwaitedUntil - std::chrono::steady_clock::now()));
 }

@@ -5,6 +5,7 @@
 #include "player/Volume.h"
 
 #include <QUrl>
+#include <chrono>
 
 // What plays the station, made first in a launch, before the application object and the display
 // exist: the listener's defaults, the player, and the volume it plays at from the first sample.
@@ -15,7 +16,7 @@ class StationPlayback
   public:
     explicit StationPlayback(const QUrl& streamURL);
 
-    // Returns once the stream started here sounds or has failed, or after a moment at most.
+    // Returns once the stream started here sounds or has failed, or at soundAwaitedUntil.
     void waitForSound();
 
     SettingsUserDefaults defaults;
@@ -23,4 +24,6 @@ class StationPlayback
     Volume volume;
     // Whether the stream was started here.
     const bool streamingEarly;
+    // Until when a launch waits for that stream's sound before it builds its window without.
+    const std::chrono::steady_clock::time_point soundAwaitedUntil;
 };

@@ -97,11 +97,11 @@ void BusBridge::startNow(GstElement* pipeline)
         start(pipeline);
 }
 
-bool BusBridge::waitForStart(std::chrono::milliseconds timeout)
+bool BusBridge::waitForSound(std::chrono::milliseconds timeout)
 {
     std::unique_lock lock(m_waitMutex);
-    m_startedOrEnded.wait_for(lock, timeout, [this] { return m_started.load() || m_ended.load(); });
-    return m_started.load();
+    m_playingOrEnded.wait_for(lock, timeout, [this] { return m_playing.load() || m_ended.load(); });
+    return m_playing.load();
 }
 
 void BusBridge::wakeWaiters()
@@ -110,14 +110,13 @@ void BusBridge::wakeWaiters()
     {
         const std::lock_guard lock(m_waitMutex);
     }
-    m_startedOrEnded.notify_all();
+    m_playingOrEnded.notify_all();
 }
 
 // Under m_stateMutex.
 void BusBridge::start(GstElement* pipeline)
 {
     m_started = true;
-    wakeWaiters();
     shrinkNetworkQueues(pipeline);
     releaseHeld();
     // A failure here comes as an error message, handled like any other.
@@ -148,6 +147,7 @@ void BusBridge::nextGeneration()
     m_aheadPosted = false;
     m_sinkWaiting = false;
     m_started = false;
+    m_playing = false;
     m_ended = false;
 }
 
@@ -184,6 +184,14 @@ void BusBridge::forward(GstMessage* message)
         GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
         m_ended = true;
         wakeWaiters();
+    } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_STATE_CHANGED &&
+               GST_IS_PIPELINE(GST_MESSAGE_SRC(message))) {
+        GstState state = GST_STATE_VOID_PENDING;
+        gst_message_parse_state_changed(message, nullptr, &state, nullptr);
+        if (state == GST_STATE_PLAYING) {
+            m_playing = true;
+            wakeWaiters();
+        }
     }
     // Qt owns a posted event and deletes it, with its reference, once delivered or dropped.
     QCoreApplication::postEvent(m_receiver, new BusEvent(message, generation));

@@ -59,9 +59,9 @@ class BusBridge : public std::enable_shared_from_this<BusBridge>
     void startNow(GstElement* pipeline);
     // Whether this run has started.
     bool started() const { return m_started.load(); }
-    // Waits until this run has started, or has posted an error or its end, or for `timeout`;
-    // whether it started.
-    bool waitForStart(std::chrono::milliseconds timeout);
+    // Waits until the pipeline of this run is playing, or has posted an error or its end, or for
+    // `timeout`; whether it is playing.
+    bool waitForSound(std::chrono::milliseconds timeout);
     // Stops `pipeline` (NULL), lets held data go and starts a new run, with no start of the old
     // run in between: messages of earlier runs are dropped from now on.
     void stopRun(GstElement* pipeline);
@@ -97,9 +97,10 @@ class BusBridge : public std::enable_shared_from_this<BusBridge>
     std::mutex m_stateMutex;
     std::atomic<GstElement*> m_startOnItsOwn{nullptr}; // set while the run may start on its own
     std::atomic<bool> m_started{false};
-    std::atomic<bool> m_ended{false}; // an error or the stream's end posted in this run
+    std::atomic<bool> m_playing{false}; // the pipeline has reached PLAYING in this run
+    std::atomic<bool> m_ended{false};   // an error or the stream's end posted in this run
     std::mutex m_waitMutex;
-    std::condition_variable m_startedOrEnded;
+    std::condition_variable m_playingOrEnded;
     std::mutex m_errorMutex;
     MessagePtr m_firstError;
     std::uint64_t m_firstErrorGeneration = 0;

@@ -150,7 +150,7 @@ bool GstAudioPlayer::waitForEarlySound(std::chrono::milliseconds atMost)
 {
     if (!m_unclaimed || m_phase != Phase::Buffering)
         return m_unclaimed && m_phase == Phase::Playing;
-    return m_bridge->waitForStart(atMost);
+    return m_bridge->waitForSound(atMost);
 }
 
 void GstAudioPlayer::replaceCurrentItem(std::shared_ptr<PlayerItem> item)

@@ -14,7 +14,6 @@
 
 #include <QDBusConnection>
 #include <QTimer>
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -67,8 +66,7 @@ CompositionRoot::CompositionRoot(Application& application,
     , m_volume(playback.volume)
     // The station sounds first, and the window, the tray icon and the media controls are built
     // after; the player screen then takes the stream over as its own.
-    , m_streamingEarly(playback.streamingEarly)
-    , m_soundAwaitedUntil(playback.soundAwaitedUntil)
+    , m_playback(playback)
     , m_network(QStringLiteral("%1/%2").arg(QString::fromLatin1(kApplicationName), config.version))
     , m_http(m_network)
     // Where a package manager updates Palmora, nothing is built that would fetch the feed.
@@ -130,7 +128,7 @@ void CompositionRoot::finishLaunching()
     // Building the window takes the very processor time that starting the stream needs, and on a
     // busy machine the sound would wait for it: so the window waits for the sound instead, or for
     // its failure, or for a moment at most.
-    if (!m_streamingEarly) {
+    if (!m_playback.streamingEarly) {
         launch();
         return;
     }
@@ -138,10 +136,7 @@ void CompositionRoot::finishLaunching()
         &m_player, &GstAudioPlayer::earlyRunSettled, &m_delegate, [this] { launch(); },
         Qt::SingleShotConnection);
     // The launcher has waited for it too, up to the same moment.
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        m_soundAwaitedUntil - std::chrono::steady_clock::now());
-    QTimer::singleShot(std::max(left, std::chrono::milliseconds(0)), &m_delegate,
-                       [this] { launch(); });
+    QTimer::singleShot(m_playback.soundAwaitedFor(), &m_delegate, [this] { launch(); });
 }
 
 void CompositionRoot::launch()

@@ -13,7 +13,6 @@
 #include "platform/xdg/XdgAutostart.h"
 #include "platform/xdg/XdgWorkspace.h"
 
-#include <chrono>
 #include <memory>
 
 class Application;
@@ -50,9 +49,8 @@ class CompositionRoot
     GstAudioPlayer& m_player;
     // The listener's volume, stored in the defaults and given to the player from the start.
     Volume& m_volume;
-    // The station's stream started before the rest was built (see finishLaunching).
-    bool m_streamingEarly;
-    std::chrono::steady_clock::time_point m_soundAwaitedUntil;
+    // What plays the station, made before the rest (see finishLaunching).
+    const StationPlayback& m_playback;
     // One network manager for the status document and the update feed.
     BoundedHttp m_network;
     QtHttpClient m_http;

@@ -1,5 +1,7 @@
 #include "app/StationPlayback.h"
 
+#include <algorithm>
+
 namespace {
 
 // Far longer than building the window takes, even on a loaded machine.
@@ -20,6 +22,12 @@ StationPlayback::StationPlayback(const QUrl& streamURL)
 void StationPlayback::waitForSound()
 {
     if (streamingEarly)
-        player.waitForEarlySound(std::chrono::duration_cast<std::chrono::milliseconds>(
-            soundAwaitedUntil - std::chrono::steady_clock::now()));
+        player.waitForEarlySound(soundAwaitedFor());
+}
+
+std::chrono::milliseconds StationPlayback::soundAwaitedFor() const
+{
+    return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(
+                        soundAwaitedUntil - std::chrono::steady_clock::now()),
+                    std::chrono::milliseconds(0));
 }

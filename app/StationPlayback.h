@@ -18,6 +18,8 @@ class StationPlayback
 
     // Returns once the stream started here sounds or has failed, or at soundAwaitedUntil.
     void waitForSound();
+    // What is left until soundAwaitedUntil; zero once it has passed.
+    std::chrono::milliseconds soundAwaitedFor() const;
 
     SettingsUserDefaults defaults;
     GstAudioPlayer player;

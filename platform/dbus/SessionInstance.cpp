@@ -3,6 +3,7 @@
 // GIO names a structure's field `signals`, which Qt defines as a keyword; this file declares none.
 #undef signals
 #include <gio/gio.h>
+#include <memory>
 
 namespace {
 
@@ -43,6 +44,40 @@ void onMethodCall(GDBusConnection* /*bus*/,
 
 constexpr GDBusInterfaceVTable kVTable{&onMethodCall, nullptr, nullptr, {}};
 
+struct VariantUnref
+{
+    void operator()(GVariant* variant) const { g_variant_unref(variant); }
+};
+using VariantPtr = std::unique_ptr<GVariant, VariantUnref>;
+
+// The reply to a method call, or none when the call failed or had no answer within `timeoutMs`
+// (-1: the bus's default).
+VariantPtr call(GDBusConnection* bus,
+                const QString& destination,
+                const QString& path,
+                const char* interface,
+                const char* method,
+                GVariant* arguments,
+                const GVariantType* replyType,
+                int timeoutMs)
+{
+    return VariantPtr(g_dbus_connection_call_sync(
+        bus, destination.toUtf8().constData(), path.toUtf8().constData(), interface, method,
+        arguments, replyType, G_DBUS_CALL_FLAGS_NONE, timeoutMs, nullptr, nullptr));
+}
+
+// A call to the bus itself.
+VariantPtr callBus(GDBusConnection* bus,
+                   const char* method,
+                   GVariant* arguments,
+                   const GVariantType* replyType,
+                   int timeoutMs)
+{
+    return call(bus, QStringLiteral("org.freedesktop.DBus"),
+                QStringLiteral("/org/freedesktop/DBus"), "org.freedesktop.DBus", method, arguments,
+                replyType, timeoutMs);
+}
+
 } // namespace
 
 SessionInstance::SessionInstance(QString serviceName, QString objectPath, QObject* parent)
@@ -57,14 +92,9 @@ SessionInstance::~SessionInstance()
     if (!m_bus)
         return;
     unregisterObject();
-    if (m_claimed) {
-        GVariant* reply = g_dbus_connection_call_sync(
-            m_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-            "ReleaseName", g_variant_new("(s)", m_serviceName.toUtf8().constData()), nullptr,
-            G_DBUS_CALL_FLAGS_NONE, kActivateTimeoutMs, nullptr, nullptr);
-        if (reply)
-            g_variant_unref(reply);
-    }
+    if (m_claimed)
+        callBus(m_bus, "ReleaseName", g_variant_new("(s)", m_serviceName.toUtf8().constData()),
+                nullptr, kActivateTimeoutMs);
     g_object_unref(m_bus);
 }
 
@@ -81,15 +111,13 @@ bool SessionInstance::claim()
     m_registration =
         g_dbus_connection_register_object(m_bus, m_objectPath.toUtf8().constData(),
                                           applicationInterface(), &kVTable, this, nullptr, nullptr);
-    GVariant* reply = g_dbus_connection_call_sync(
-        m_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-        "RequestName", g_variant_new("(su)", m_serviceName.toUtf8().constData(), kDoNotQueue),
-        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    const VariantPtr reply =
+        callBus(m_bus, "RequestName",
+                g_variant_new("(su)", m_serviceName.toUtf8().constData(), kDoNotQueue),
+                G_VARIANT_TYPE("(u)"), -1);
     guint32 result = 0;
-    if (reply) {
-        g_variant_get(reply, "(u)", &result);
-        g_variant_unref(reply);
-    }
+    if (reply)
+        g_variant_get(reply.get(), "(u)", &result);
     m_claimed = result == kPrimaryOwner;
     if (!m_claimed)
         unregisterObject();
@@ -103,14 +131,8 @@ bool SessionInstance::activateRunning()
         return false;
     GVariantBuilder platformData;
     g_variant_builder_init(&platformData, G_VARIANT_TYPE_VARDICT);
-    GVariant* reply = g_dbus_connection_call_sync(
-        m_bus, m_serviceName.toUtf8().constData(), m_objectPath.toUtf8().constData(),
-        kApplicationInterface, "Activate", g_variant_new("(a{sv})", &platformData), nullptr,
-        G_DBUS_CALL_FLAGS_NONE, kActivateTimeoutMs, nullptr, nullptr);
-    if (!reply)
-        return false;
-    g_variant_unref(reply);
-    return true;
+    return call(m_bus, m_serviceName, m_objectPath, kApplicationInterface, "Activate",
+                g_variant_new("(a{sv})", &platformData), nullptr, kActivateTimeoutMs) != nullptr;
 }
 
 void SessionInstance::activate()

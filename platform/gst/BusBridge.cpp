@@ -12,6 +12,27 @@ constexpr auto kForwarded = GST_MESSAGE_ERROR | GST_MESSAGE_EOS | GST_MESSAGE_BU
                             GST_MESSAGE_STATE_CHANGED | GST_MESSAGE_ASYNC_DONE |
                             GST_MESSAGE_CLOCK_LOST | GST_MESSAGE_LATENCY | GST_MESSAGE_APPLICATION;
 
+// A stream joined midway decodes to silence at first: an MP3 decoder has no use for the frames
+// whose bit reservoir went before the join, an AAC one has its priming samples. Up to this much
+// of it is left out, so the first thing played is the station's sound rather than the join's.
+constexpr std::uint64_t kLeadInAtMost = 150 * GST_MSECOND;
+
+// Whether every sample of the buffer is the format's silence.
+bool isSilence(GstBuffer* buffer, const GstAudioInfo& format)
+{
+    if (!format.finfo || format.finfo->width <= 0 || format.finfo->width % 8 != 0)
+        return false;
+    const std::size_t width = format.finfo->width / 8;
+    GstMapInfo map;
+    if (!gst_buffer_map(buffer, &map, GST_MAP_READ))
+        return false;
+    bool silent = map.size > 0;
+    for (std::size_t at = 0; silent && at < map.size; ++at)
+        silent = map.data[at] == format.finfo->silence[at % width];
+    gst_buffer_unmap(buffer, &map);
+    return silent;
+}
+
 } // namespace
 
 void BusBridge::attach(GstBus* bus)
@@ -144,6 +165,8 @@ void BusBridge::nextGeneration()
     ++m_generation;
     m_firstError.reset();
     m_decoded = 0;
+    m_leadingIn = true;
+    m_leadIn = 0;
     m_aheadPosted = false;
     m_sinkWaiting = false;
     m_started = false;
@@ -218,17 +241,30 @@ GstPadProbeReturn BusBridge::onDecoded(GstPad* pad, GstPadProbeInfo* info, gpoin
 {
     auto* bridge = static_cast<BusBridge*>(data);
     GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    // Looked up only while it is needed: at the start of a run, or for a buffer without a duration.
+    GstAudioInfo format;
+    gst_audio_info_init(&format);
     std::uint64_t duration = GST_BUFFER_DURATION(buffer);
+    if (bridge->m_leadingIn || !GST_CLOCK_TIME_IS_VALID(duration)) {
+        if (const CapsPtr caps{gst_pad_get_current_caps(pad)})
+            gst_audio_info_from_caps(&format, caps.get());
+    }
     if (!GST_CLOCK_TIME_IS_VALID(duration)) {
         // Decoders set it; should one not, the format tells.
-        duration = 0;
-        GstCaps* caps = gst_pad_get_current_caps(pad);
-        GstAudioInfo format;
-        if (caps && gst_audio_info_from_caps(&format, caps) && format.bpf > 0 && format.rate > 0)
-            duration = gst_util_uint64_scale(gst_buffer_get_size(buffer) / format.bpf, GST_SECOND,
-                                             format.rate);
-        if (caps)
-            gst_caps_unref(caps);
+        duration = format.bpf > 0 && format.rate > 0
+                       ? gst_util_uint64_scale(gst_buffer_get_size(buffer) / format.bpf, GST_SECOND,
+                                               format.rate)
+                       : 0;
+    }
+    if (bridge->m_leadingIn) {
+        if (bridge->m_leadIn + duration <= kLeadInAtMost && isSilence(buffer, format)) {
+            bridge->m_leadIn += duration;
+            return GST_PAD_PROBE_DROP;
+        }
+        bridge->m_leadingIn = false;
+        // What follows keeps its pace; it only starts that much earlier.
+        if (bridge->m_leadIn > 0)
+            gst_pad_set_offset(pad, -static_cast<gint64>(bridge->m_leadIn));
     }
     const std::uint64_t total = bridge->m_decoded.fetch_add(duration) + duration;
     if (total >= bridge->m_aheadMargin && !bridge->m_aheadPosted.exchange(true)) {

@@ -89,6 +89,9 @@ class BusBridge : public std::enable_shared_from_this<BusBridge>
     std::atomic<std::uint64_t> m_buffers{0};
     std::atomic<std::uint64_t> m_aheadMargin{0};
     std::atomic<std::uint64_t> m_decoded{0}; // nanoseconds of audio decoded in this run
+    // Only the one streaming thread of the decoded audio uses these during a run.
+    bool m_leadingIn = true;
+    std::uint64_t m_leadIn = 0; // nanoseconds of leading silence left out in this run
     std::atomic<bool> m_aheadPosted{false};
     std::atomic<bool> m_sinkWaiting{false};
     GstPad* m_heldPad = nullptr; // owned by the pipeline, which outlives every run

@@ -12,6 +12,10 @@ struct GstMessageUnref
 {
     void operator()(GstMessage* message) const { gst_message_unref(message); }
 };
+struct GstCapsUnref
+{
+    void operator()(GstCaps* caps) const { gst_caps_unref(caps); }
+};
 struct GErrorFree
 {
     void operator()(GError* error) const { g_error_free(error); }
@@ -23,6 +27,7 @@ struct GFree
 
 using BusPtr = std::unique_ptr<GstBus, GstObjectUnref>;
 using PadPtr = std::unique_ptr<GstPad, GstObjectUnref>;
+using CapsPtr = std::unique_ptr<GstCaps, GstCapsUnref>;
 using MessagePtr = std::unique_ptr<GstMessage, GstMessageUnref>;
 using ErrorPtr = std::unique_ptr<GError, GErrorFree>;
 using TextPtr = std::unique_ptr<gchar, GFree>;

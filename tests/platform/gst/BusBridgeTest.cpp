@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <gst/app/gstappsink.h>
+#include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
+#include <memory>
 
 // The bridge between the pipeline's bus and the main thread, on a bus of its own.
 class BusBridgeTest : public QObject
@@ -13,6 +16,8 @@ class BusBridgeTest : public QObject
     void initTestCase() { gst_init(nullptr, nullptr); }
     void everyMessageIsReleased_data();
     void everyMessageIsReleased();
+    void joinsSilentLeadInIsLeftOut_data();
+    void joinsSilentLeadInIsLeftOut();
 };
 
 void BusBridgeTest::everyMessageIsReleased_data()
@@ -46,6 +51,79 @@ void BusBridgeTest::everyMessageIsReleased()
     bridge.detach(bus);
     gst_object_unref(bus);
     gst_object_unref(source);
+}
+
+void BusBridgeTest::joinsSilentLeadInIsLeftOut_data()
+{
+    // One letter a decoded MP3 frame: s silence, q a quiet hiss, t a tone.
+    QTest::addColumn<QByteArray>("frames");
+    QTest::addColumn<int>("leftOut");
+    QTest::newRow("sound from the start") << QByteArray("tttt") << 0;
+    QTest::newRow("a join's silent frames") << QByteArray("sstttt") << 2;
+    QTest::newRow("quiet is not silence") << QByteArray("qsttt") << 0;
+    QTest::newRow("silence mid-stream stays") << QByteArray("tsst") << 0;
+    // 150 ms at most: five frames of 26 ms.
+    QTest::newRow("a silent station") << QByteArray("sssssssstt") << 5;
+}
+
+// What the decoder makes of a stream joined midway: the silent frames in front are left out, and
+// the first one kept is played at once (running time 0), with the rest at their pace after it.
+void BusBridgeTest::joinsSilentLeadInIsLeftOut()
+{
+    QFETCH(QByteArray, frames);
+    QFETCH(int, leftOut);
+    constexpr int kSamples = 1152;
+    constexpr int kRate = 44100;
+    const GstClockTime frameTime = gst_util_uint64_scale(kSamples, GST_SECOND, kRate);
+
+    GstElement* pipeline = gst_parse_launch(
+        "appsrc name=in format=time caps=audio/x-raw,format=S16LE,rate=44100,channels=1,"
+        "layout=interleaved ! appsink name=out sync=false",
+        nullptr);
+    QVERIFY(pipeline);
+    GstElement* in = gst_bin_get_by_name(GST_BIN(pipeline), "in");
+    GstElement* out = gst_bin_get_by_name(GST_BIN(pipeline), "out");
+    QObject receiver;
+    const auto bridge = std::make_shared<BusBridge>(&receiver);
+    GstPad* decoded = gst_element_get_static_pad(in, "src");
+    bridge->countDecodedAudio(decoded);
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+
+    for (int at = 0; at < frames.size(); ++at) {
+        const gint16 level = frames[at] == 's' ? 0 : frames[at] == 'q' ? 1 : 8000;
+        GstBuffer* buffer = gst_buffer_new_allocate(nullptr, kSamples * 2, nullptr);
+        GstMapInfo map;
+        gst_buffer_map(buffer, &map, GST_MAP_WRITE);
+        auto* samples = reinterpret_cast<gint16*>(map.data);
+        for (int i = 0; i < kSamples; ++i)
+            samples[i] = i % 2 ? level : gint16(-level);
+        gst_buffer_unmap(buffer, &map);
+        GST_BUFFER_PTS(buffer) = at * frameTime;
+        GST_BUFFER_DURATION(buffer) = frameTime;
+        QCOMPARE(gst_app_src_push_buffer(GST_APP_SRC(in), buffer), GST_FLOW_OK);
+    }
+    gst_app_src_end_of_stream(GST_APP_SRC(in));
+
+    QList<GstClockTime> runningTimes;
+    QByteArray kept;
+    while (GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(out), 5 * GST_SECOND)) {
+        GstBuffer* buffer = gst_sample_get_buffer(sample);
+        runningTimes << gst_segment_to_running_time(gst_sample_get_segment(sample), GST_FORMAT_TIME,
+                                                    GST_BUFFER_PTS(buffer));
+        gint16 first = 0;
+        gst_buffer_extract(buffer, sizeof first, &first, sizeof first); // the second sample
+        kept += first == 0 ? 's' : first == 1 ? 'q' : 't';
+        gst_sample_unref(sample);
+    }
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(decoded);
+    gst_object_unref(in);
+    gst_object_unref(out);
+    gst_object_unref(pipeline);
+
+    QCOMPARE(kept, frames.mid(leftOut));
+    for (int at = 0; at < runningTimes.size(); ++at)
+        QCOMPARE(runningTimes[at], at * frameTime);
 }
 
 QTEST_GUILESS_MAIN(BusBridgeTest)

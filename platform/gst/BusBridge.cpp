@@ -167,6 +167,7 @@ void BusBridge::nextGeneration()
     m_decoded = 0;
     m_leadingIn = true;
     m_leadIn = 0;
+    m_leadInFrom = GST_CLOCK_TIME_NONE;
     m_aheadPosted = false;
     m_sinkWaiting = false;
     m_started = false;
@@ -258,13 +259,25 @@ GstPadProbeReturn BusBridge::onDecoded(GstPad* pad, GstPadProbeInfo* info, gpoin
     }
     if (bridge->m_leadingIn) {
         if (bridge->m_leadIn + duration <= kLeadInAtMost && isSilence(buffer, format)) {
+            if (bridge->m_leadIn == 0)
+                bridge->m_leadInFrom = GST_BUFFER_PTS(buffer);
             bridge->m_leadIn += duration;
             return GST_PAD_PROBE_DROP;
         }
         bridge->m_leadingIn = false;
-        // What follows keeps its pace; it only starts that much earlier.
-        if (bridge->m_leadIn > 0)
-            gst_pad_set_offset(pad, -static_cast<gint64>(bridge->m_leadIn));
+        // What follows keeps its pace; it only starts that much earlier. Measured between the
+        // timestamps where there are some: decoders round each duration up, and a sum of them
+        // that overshoots this buffer's start by a nanosecond would have the output drop it as
+        // late.
+        if (bridge->m_leadIn > 0) {
+            const GstClockTime from = bridge->m_leadInFrom;
+            const GstClockTime to = GST_BUFFER_PTS(buffer);
+            const std::uint64_t shift =
+                GST_CLOCK_TIME_IS_VALID(from) && GST_CLOCK_TIME_IS_VALID(to) && to >= from
+                    ? to - from
+                    : bridge->m_leadIn;
+            gst_pad_set_offset(pad, -static_cast<gint64>(shift));
+        }
     }
     const std::uint64_t total = bridge->m_decoded.fetch_add(duration) + duration;
     if (total >= bridge->m_aheadMargin && !bridge->m_aheadPosted.exchange(true)) {

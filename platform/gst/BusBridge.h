@@ -92,6 +92,7 @@ class BusBridge : public std::enable_shared_from_this<BusBridge>
     // Only the one streaming thread of the decoded audio uses these during a run.
     bool m_leadingIn = true;
     std::uint64_t m_leadIn = 0; // nanoseconds of leading silence left out in this run
+    GstClockTime m_leadInFrom = GST_CLOCK_TIME_NONE; // where that silence began
     std::atomic<bool> m_aheadPosted{false};
     std::atomic<bool> m_sinkWaiting{false};
     GstPad* m_heldPad = nullptr; // owned by the pipeline, which outlives every run

@@ -74,7 +74,11 @@ void BusBridgeTest::joinsSilentLeadInIsLeftOut()
     QFETCH(int, leftOut);
     constexpr int kSamples = 1152;
     constexpr int kRate = 44100;
-    const GstClockTime frameTime = gst_util_uint64_scale(kSamples, GST_SECOND, kRate);
+    // As a decoder stamps them: each start from the samples before it, each duration rounded up.
+    const auto startOf = [](int frame) {
+        return gst_util_uint64_scale(std::uint64_t(frame) * kSamples, GST_SECOND, kRate);
+    };
+    const GstClockTime frameTime = gst_util_uint64_scale_ceil(kSamples, GST_SECOND, kRate);
 
     GstElement* pipeline = gst_parse_launch(
         "appsrc name=in format=time caps=audio/x-raw,format=S16LE,rate=44100,channels=1,"
@@ -98,7 +102,7 @@ void BusBridgeTest::joinsSilentLeadInIsLeftOut()
         for (int i = 0; i < kSamples; ++i)
             samples[i] = i % 2 ? level : gint16(-level);
         gst_buffer_unmap(buffer, &map);
-        GST_BUFFER_PTS(buffer) = at * frameTime;
+        GST_BUFFER_PTS(buffer) = startOf(at);
         GST_BUFFER_DURATION(buffer) = frameTime;
         QCOMPARE(gst_app_src_push_buffer(GST_APP_SRC(in), buffer), GST_FLOW_OK);
     }
@@ -123,7 +127,7 @@ void BusBridgeTest::joinsSilentLeadInIsLeftOut()
 
     QCOMPARE(kept, frames.mid(leftOut));
     for (int at = 0; at < runningTimes.size(); ++at)
-        QCOMPARE(runningTimes[at], at * frameTime);
+        QCOMPARE(runningTimes[at], startOf(leftOut + at) - startOf(leftOut));
 }
 
 QTEST_GUILESS_MAIN(BusBridgeTest)

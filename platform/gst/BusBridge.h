@@ -43,7 +43,9 @@ class BusBridge : public std::enable_shared_from_this<BusBridge>
     // Whether the held pad has had data in this run, without waiting for the message.
     bool sinkWaiting() const { return m_sinkWaiting.load(); }
     // Adds the decoded audio leaving this pad to the run's total. Once the total reaches the
-    // margin, an application message named kAudioAhead is posted, once per run.
+    // margin, an application message named kAudioAhead is posted, once per run. The digital
+    // silence a run's audio begins with, up to 150 ms, is left out rather than counted, and the
+    // audio after it is played as from the run's start.
     void countDecodedAudio(GstPad* pad);
     void setAudioAheadMargin(std::uint64_t nanoseconds) { m_aheadMargin = nanoseconds; }
     static constexpr const char* kAudioAhead = "palmora-audio-ahead";

@@ -266,18 +266,14 @@ GstPadProbeReturn BusBridge::onDecoded(GstPad* pad, GstPadProbeInfo* info, gpoin
         }
         bridge->m_leadingIn = false;
         // What follows keeps its pace; it only starts that much earlier. Measured between the
-        // timestamps where there are some: decoders round each duration up, and a sum of them
-        // that overshoots this buffer's start by a nanosecond would have the output drop it as
-        // late.
-        if (bridge->m_leadIn > 0) {
-            const GstClockTime from = bridge->m_leadInFrom;
-            const GstClockTime to = GST_BUFFER_PTS(buffer);
-            const std::uint64_t shift =
-                GST_CLOCK_TIME_IS_VALID(from) && GST_CLOCK_TIME_IS_VALID(to) && to >= from
-                    ? to - from
-                    : bridge->m_leadIn;
-            gst_pad_set_offset(pad, -static_cast<gint64>(shift));
-        }
+        // timestamps, not summed from durations: decoders round each duration up, and a sum that
+        // overshot this buffer's start by a nanosecond would have the output drop it as late.
+        // Audio without timestamps is played as it comes, and needs no shift.
+        const GstClockTime from = bridge->m_leadInFrom;
+        const GstClockTime to = GST_BUFFER_PTS(buffer);
+        if (bridge->m_leadIn > 0 && GST_CLOCK_TIME_IS_VALID(from) && GST_CLOCK_TIME_IS_VALID(to) &&
+            to > from)
+            gst_pad_set_offset(pad, -static_cast<gint64>(to - from));
     }
     const std::uint64_t total = bridge->m_decoded.fetch_add(duration) + duration;
     if (total >= bridge->m_aheadMargin && !bridge->m_aheadPosted.exchange(true)) {

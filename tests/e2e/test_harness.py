@@ -3,6 +3,7 @@
 answers, the probes see what they should, and nothing started here outlives the run."""
 
 import os
+import signal
 import subprocess
 import tempfile
 import time
@@ -13,6 +14,7 @@ from pathlib import Path
 
 from palmora_e2e import pids, scenario
 from palmora_e2e.audio import RATE, Recorder
+from palmora_e2e.child import READY_FD, Child, ChildError
 from palmora_e2e.dbus import (NOTIFICATIONS_NAME, NOTIFICATIONS_PATH, WATCHER_NAME, WATCHER_PATH,
                               BusClient, NotificationRecorder, StatusNotifierWatcher)
 from palmora_e2e.desktop import NULL_SINK, HeadlessDesktop
@@ -192,6 +194,39 @@ class FixtureCommandLine(unittest.TestCase):
             left = [e[0] for e in entries if pids.is_alive(int(e[1]), int(e[2]))]
             self.assertEqual(left, [])
             self.assertFalse(shared.run_dir.exists())
+
+
+class ChildProcesses(unittest.TestCase):
+    """The one way the harness runs a program: readiness, a stop that ends only its own
+    process, and failures that say what the program said."""
+
+    def test_exit_while_starting_fails_at_once_with_the_log(self):
+        child = Child(["sh", "-c", "echo no display here >&2; exit 3"], "harness-broken",
+                      ready=lambda: False)
+        began = time.monotonic()
+        with self.assertRaises(ChildError) as error:
+            child.start(timeout=10)
+        self.assertLess(time.monotonic() - began, 5)
+        self.assertIn("no display here", str(error.exception))
+        self.assertEqual(child.returncode, 3)
+
+    def test_ready_line_on_a_descriptor_of_its_own(self):
+        with Child(["sh", "-c", f"echo :42 >&{READY_FD}; exec sleep 60"], "harness-fd") as child:
+            self.assertEqual(child.read_line(timeout=5), ":42")
+            self.assertTrue(child.running())
+        self.assertEqual(child.returncode, -signal.SIGTERM)
+        with Child(["sh", "-c", f": {READY_FD}; exec sleep 60"], "harness-silent") as child, \
+                self.assertRaises(ChildError):
+            child.read_line(timeout=0.3)
+
+    def test_stop_kills_what_ignores_sigterm_and_kill_is_a_crash(self):
+        stubborn = Child(["sh", "-c", "trap '' TERM; echo up; exec sleep 60"], "harness-stubborn")
+        stubborn.ready = lambda: "up" in stubborn.log_text()
+        stubborn.start()
+        self.assertEqual(stubborn.stop(grace=0.3), -signal.SIGKILL)
+        crashing = Child(["sleep", "60"], "harness-crash").start()
+        self.assertEqual(crashing.kill(), -signal.SIGKILL)
+        self.assertFalse(pids.is_alive(crashing.pid, crashing.started))
 
 
 class AppAndServer(unittest.TestCase):

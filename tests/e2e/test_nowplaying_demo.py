@@ -34,7 +34,7 @@ class NowPlaying(unittest.TestCase):
         self.notifications = NotificationRecorder(self.desktop.env, capabilities=("body",))
         self.notifications.start()
         self.addCleanup(self.notifications.stop)
-        self.station = DemoStation(self.desktop.env, track_length=TRACK_SECONDS)
+        self.station = DemoStation(self.desktop.env, track_length=TRACK_SECONDS).start()
         self.addCleanup(self.station.stop)
         self.x11 = self.desktop.x11()
         self.a11y = Accessibility(self.desktop.env)

@@ -58,7 +58,7 @@ class BadStatusServer(unittest.TestCase):
         notifications = NotificationRecorder(desktop.env, capabilities=("body",))
         notifications.start()
         self.addCleanup(notifications.stop)
-        station = DemoStation(desktop.env)
+        station = DemoStation(desktop.env).start()
         self.addCleanup(station.stop)
 
         bad = itertools.cycle(BAD_ANSWERS)

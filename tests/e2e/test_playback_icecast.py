@@ -38,8 +38,7 @@ class IcecastPlayback(unittest.TestCase):
             cls.desktop = cls._cleanup.enter_context(session())
             cls.status = cls._cleanup.enter_context(ScriptedHttpServer())
             cls.status.set_json("/status", {"current_track": {"title": "Icecast - Sine"}})
-            cls.icecast = Icecast(cls.desktop.env)
-            cls._cleanup.callback(cls.icecast.stop)
+            cls.icecast = cls._cleanup.enter_context(Icecast(cls.desktop.env))
             for mount, (frequency, output) in MOUNTS.items():
                 cls.icecast.feed(mount, frequency, output)
             cls.icecast.wait_for_mounts(MOUNTS)

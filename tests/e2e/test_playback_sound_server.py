@@ -28,7 +28,7 @@ class SoundServer(unittest.TestCase):
             self.skipTest("the demo station is not built")
         self.desktop = HeadlessDesktop(tray=True, notifyd=False).start()
         self.addCleanup(self.desktop.stop)
-        self.station = DemoStation(self.desktop.env, track_length=600)
+        self.station = DemoStation(self.desktop.env, track_length=600).start()
         self.addCleanup(self.station.stop)
 
     def launch(self):

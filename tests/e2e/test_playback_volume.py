@@ -35,7 +35,7 @@ class Volume(unittest.TestCase):
         # A desktop of its own: the volume is saved in this desktop's settings.
         self.desktop = HeadlessDesktop(tray=False, notifyd=False).start()
         self.addCleanup(self.desktop.stop)
-        self.station = DemoStation(self.desktop.env, track_length=600)
+        self.station = DemoStation(self.desktop.env, track_length=600).start()
         self.addCleanup(self.station.stop)
         self.bus = self.desktop.bus()
         self.addCleanup(self.bus.close)

@@ -28,7 +28,7 @@ class Language(unittest.TestCase):
     def setUpClass(cls):
         scenario.require_app()
         cls.desktop = HeadlessDesktop(tray=True, notifyd=False).start()
-        cls.station = DemoStation(cls.desktop.env)
+        cls.station = DemoStation(cls.desktop.env).start()
         cls.x11 = cls.desktop.x11()
 
     @classmethod

@@ -19,7 +19,7 @@ class NoTray(unittest.TestCase):
         scenario.require_app()
         self.desktop = HeadlessDesktop(tray=False, notifyd=False).start()
         self.addCleanup(self.desktop.stop)
-        self.station = DemoStation(self.desktop.env)
+        self.station = DemoStation(self.desktop.env).start()
         self.addCleanup(self.station.stop)
 
     def test_runs_and_never_shows_the_popover(self):

@@ -29,7 +29,7 @@ class NoTrayControls(unittest.TestCase):
     def setUpClass(cls):
         scenario.require_app()
         cls.desktop = HeadlessDesktop(tray=False, notifyd=False).start()
-        cls.station = DemoStation(cls.desktop.env, track_length=600)
+        cls.station = DemoStation(cls.desktop.env, track_length=600).start()
         cls.x11 = cls.desktop.x11()
         cls.bus = BusClient(cls.desktop.bus_address)
         cls.recorder = Recorder(cls.desktop.env, "no-tray").start()

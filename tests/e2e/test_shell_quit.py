@@ -27,7 +27,7 @@ class Quit(unittest.TestCase):
     def setUpClass(cls):
         scenario.require_app()
         cls.desktop = HeadlessDesktop(tray=True, notifyd=False).start()
-        cls.station = DemoStation(cls.desktop.env)
+        cls.station = DemoStation(cls.desktop.env).start()
         cls.x11 = cls.desktop.x11()
 
     @classmethod

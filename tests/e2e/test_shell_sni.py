@@ -29,7 +29,7 @@ class StatusNotifierShell(unittest.TestCase):
         scenario.require_app()
         cls.desktop = HeadlessDesktop(tray=False, notifyd=False).start()
         cls.watcher = StatusNotifierWatcher(cls.desktop.env).start()
-        cls.station = DemoStation(cls.desktop.env)
+        cls.station = DemoStation(cls.desktop.env).start()
         cls.x11 = cls.desktop.x11()
         cls.x11.move_mouse(*POINTER)
         cls.app = App(cls.desktop.env, ["--stream-url", cls.station.stream_url,

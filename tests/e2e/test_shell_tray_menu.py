@@ -46,7 +46,7 @@ class TrayMenuStartAtLogin(unittest.TestCase):
         self.assertIsNotNone(validator, "desktop-file-validate (desktop-file-utils) is missing")
         self.desktop = HeadlessDesktop(tray=True, notifyd=False).start()
         self.addCleanup(self.desktop.stop)
-        self.station = DemoStation(self.desktop.env)
+        self.station = DemoStation(self.desktop.env).start()
         self.addCleanup(self.station.stop)
         self.x11 = self.desktop.x11()
 

@@ -39,7 +39,7 @@ class OnWayland:
                                       xwayland=cls.xwayland).start()
         try:
             cls.watcher = StatusNotifierWatcher(cls.desktop.env).start()
-            cls.station = DemoStation(cls.desktop.env, track_length=600)
+            cls.station = DemoStation(cls.desktop.env, track_length=600).start()
             cls.bus = BusClient(cls.desktop.bus_address)
             cls.recorder = Recorder(cls.desktop.env, f"{cls.__name__}-sound").start()
             cls.app = App(cls.desktop.env, ["--stream-url", cls.station.stream_url,

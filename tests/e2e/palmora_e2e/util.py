@@ -26,6 +26,14 @@ def wait_until(predicate, timeout=10.0, interval=0.05, what="condition"):
         time.sleep(interval)
 
 
+def package_env(env):
+    """`env` with this package on PYTHONPATH, for a child Python that imports it."""
+    env = dict(env)
+    package_root = str(Path(__file__).resolve().parent.parent)
+    env["PYTHONPATH"] = os.pathsep.join(p for p in (package_root, env.get("PYTHONPATH")) if p)
+    return env
+
+
 def scenario_name():
     """$PALMORA_E2E_SCENARIO, else the running script's name without '.py', else "e2e"."""
     script = Path(sys.argv[0])

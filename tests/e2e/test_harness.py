@@ -11,13 +11,14 @@ import unittest
 import urllib.error
 import urllib.request
 from pathlib import Path
+from unittest import mock
 
 from palmora_e2e import pids, scenario
 from palmora_e2e.audio import RATE, Recorder
 from palmora_e2e.child import READY_FD, Child, ChildError
 from palmora_e2e.dbus import (NOTIFICATIONS_NAME, NOTIFICATIONS_PATH, WATCHER_NAME, WATCHER_PATH,
                               BusClient, NotificationRecorder, StatusNotifierWatcher)
-from palmora_e2e.desktop import NULL_SINK, HeadlessDesktop
+from palmora_e2e.desktop import NULL_SINK, STATE_VARIABLE, HeadlessDesktop
 from palmora_e2e.proc import App, ScriptedHttpServer, run_to_exit
 from palmora_e2e.util import Timeout, artifacts_dir
 
@@ -41,12 +42,13 @@ class FullDesktop(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.desktop = HeadlessDesktop(tray=True, notifyd=True).start()
+        cls.desktop = HeadlessDesktop(tray="trayer", notifyd=True).start()
         print(f"\ndesktop up in {cls.desktop.startup_seconds:.2f} s on {cls.desktop.display}")
 
     @classmethod
     def tearDownClass(cls):
-        started = dict(cls.desktop.processes)
+        started = {name: (process.pid, process.started)
+                   for name, process in cls.desktop.processes.items()}
         run_dir = cls.desktop.run_dir
         cls.desktop.stop()
         left = [name for name, (pid, st) in started.items() if pids.is_alive(pid, st)]
@@ -120,7 +122,7 @@ class BareDesktop(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.desktop = HeadlessDesktop(tray=False, notifyd=False).start()
+        cls.desktop = HeadlessDesktop(tray=None, notifyd=False).start()
 
     @classmethod
     def tearDownClass(cls):
@@ -174,21 +176,30 @@ class BareDesktop(unittest.TestCase):
 
 
 class FixtureCommandLine(unittest.TestCase):
-    """The `start`/`stop` commands CTest fixtures use, in a throwaway state dir."""
+    """The `start`/`stop` commands CTest fixtures use, in a throwaway state dir, and the
+    desktops that scenarios under the fixture get."""
 
-    def test_start_writes_state_and_stop_ends_everything(self):
+    def test_start_writes_state_joins_alike_desktops_and_stop_ends_everything(self):
         env = dict(os.environ, PYTHONPATH=str(HERE))
         command = ["/usr/bin/python3", "-m", "palmora_e2e.desktop"]
         with tempfile.TemporaryDirectory() as state:
             subprocess.run(command + ["start", "--state", state, "--no-notifyd"], env=env,
                            check=True, timeout=30, capture_output=True)
-            shared = HeadlessDesktop.attach(state)
             entries = [line.split() for line in Path(state, "pids").read_text().splitlines()]
             self.assertEqual([e[0] for e in entries], ["xvfb", "dbus", "pulseaudio", "trayer"])
+            with mock.patch.dict(os.environ, {STATE_VARIABLE: state}):
+                shared = HeadlessDesktop(tray="trayer", notifyd=False).start()
+                other = HeadlessDesktop(tray="trayer", notifyd=True).start()
+            other.stop()
+            self.assertEqual((shared.shared, other.shared), (True, False))
+            self.assertNotEqual(other.display, shared.display)
             self.assertTrue(shared.x11().tray_host())
             out = shared.run(["pactl", "list", "short", "sinks"], capture_output=True, text=True,
                              check=True).stdout
             self.assertIn(NULL_SINK, out)
+            shared.stop()
+            self.assertEqual([e[0] for e in entries if not pids.is_alive(int(e[1]), int(e[2]))],
+                             [], "a joined desktop is left running")
             subprocess.run(command + ["stop", "--state", state], env=env, check=True, timeout=30,
                            capture_output=True)
             left = [e[0] for e in entries if pids.is_alive(int(e[1]), int(e[2]))]

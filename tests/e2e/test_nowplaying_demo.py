@@ -28,7 +28,7 @@ def split(status_title):
 class NowPlaying(unittest.TestCase):
     def setUp(self):
         scenario.require_app()
-        self.desktop = HeadlessDesktop(tray=True, notifyd=False, a11y=True).start()
+        self.desktop = HeadlessDesktop(tray="trayer", notifyd=False, a11y=True).start()
         self.addCleanup(self.desktop.stop)
         # Announces plain bodies only, so each body arrives exactly as the app sent it.
         self.notifications = NotificationRecorder(self.desktop.env, capabilities=("body",))

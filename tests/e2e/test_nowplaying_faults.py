@@ -53,7 +53,7 @@ def resident_kib(pid):
 class BadStatusServer(unittest.TestCase):
     def test_a_bad_minute_changes_nothing(self):
         scenario.require_app()
-        desktop = HeadlessDesktop(tray=True, notifyd=False, a11y=True).start()
+        desktop = HeadlessDesktop(tray="trayer", notifyd=False, a11y=True).start()
         self.addCleanup(desktop.stop)
         notifications = NotificationRecorder(desktop.env, capabilities=("body",))
         notifications.start()

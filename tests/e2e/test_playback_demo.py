@@ -13,7 +13,7 @@ import unittest
 
 from palmora_e2e import scenario
 from palmora_e2e.audio import Recorder
-from palmora_e2e.desktop import session
+from palmora_e2e.desktop import HeadlessDesktop
 from palmora_e2e.proc import App, demo_station_binary
 from palmora_e2e.station import DemoStation
 
@@ -74,12 +74,8 @@ class DemoStationPlayback(unittest.TestCase):
         scenario.require_app()
         if not demo_station_binary():
             raise unittest.SkipTest("the demo station is not built")
-        cls._session = session()
-        cls.desktop = cls._session.__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls._session.__exit__(None, None, None)
+        cls.desktop = HeadlessDesktop(tray="trayer", notifyd=True).start()
+        cls.addClassCleanup(cls.desktop.stop)
 
     def launch(self, station, stream_url=None, name="palmora"):
         app = App(self.desktop.env, ["--stream-url", stream_url or station.stream_url,

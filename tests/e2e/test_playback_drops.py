@@ -37,7 +37,7 @@ class Drops(unittest.TestCase):
         scenario.require_app()
         if not demo_station_binary():
             self.skipTest("the demo station is not built")
-        desktop = HeadlessDesktop(tray=True, notifyd=False).start()
+        desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
         self.addCleanup(desktop.stop)
         station = DemoStation(desktop.env, track_length=600).start()
         self.addCleanup(station.stop)

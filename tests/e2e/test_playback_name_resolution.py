@@ -73,7 +73,7 @@ class NameResolution(unittest.TestCase):
             self.skipTest("the demo station is not built")
         if os.geteuid() != 0 or not shutil.which("unshare") or not shutil.which("ip"):
             self.skipTest("needs root, unshare and ip for a network namespace of its own")
-        desktop = HeadlessDesktop(tray=True, notifyd=False).start()
+        desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
         self.addCleanup(desktop.stop)
         folder = Path(tempfile.mkdtemp(prefix="palmora-dns-"))
         self.addCleanup(shutil.rmtree, folder, True)

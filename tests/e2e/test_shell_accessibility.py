@@ -36,7 +36,7 @@ class Accessible(unittest.TestCase):
         scenario.require_app()
         if not demo_station_binary():
             raise unittest.SkipTest("the demo station is not built")
-        cls.desktop = HeadlessDesktop(tray=True, notifyd=False, a11y=True).start()
+        cls.desktop = HeadlessDesktop(tray="trayer", notifyd=False, a11y=True).start()
         cls.addClassCleanup(cls.desktop.stop)
         cls.station = DemoStation(cls.desktop.env, track_length=600).start()
         cls.addClassCleanup(cls.station.stop)

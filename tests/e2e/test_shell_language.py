@@ -27,7 +27,7 @@ class Language(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         scenario.require_app()
-        cls.desktop = HeadlessDesktop(tray=True, notifyd=False).start()
+        cls.desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
         cls.station = DemoStation(cls.desktop.env).start()
         cls.x11 = cls.desktop.x11()
 

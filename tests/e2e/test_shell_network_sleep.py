@@ -129,7 +129,7 @@ class NetworkAndSleep(unittest.TestCase):
         scenario.require_app()
         if not demo_station_binary():
             self.skipTest("the demo station is not built")
-        self.desktop = HeadlessDesktop(tray=True, notifyd=False).start()
+        self.desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
         self.addCleanup(self.desktop.stop)
         self.system_bus = SystemBus().start()
         self.addCleanup(self.system_bus.stop)

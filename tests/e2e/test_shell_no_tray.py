@@ -17,7 +17,7 @@ WATCH_SECONDS = 3.0
 class NoTray(unittest.TestCase):
     def setUp(self):
         scenario.require_app()
-        self.desktop = HeadlessDesktop(tray=False, notifyd=False).start()
+        self.desktop = HeadlessDesktop(tray=None, notifyd=False).start()
         self.addCleanup(self.desktop.stop)
         self.station = DemoStation(self.desktop.env).start()
         self.addCleanup(self.station.stop)

@@ -19,7 +19,7 @@ WATCH = 3.0
 class SecondLaunch(unittest.TestCase):
     def setUp(self):
         scenario.require_app()
-        self.desktop = HeadlessDesktop(tray=True, notifyd=False).start()
+        self.desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
         self.addCleanup(self.desktop.stop)
         self.station = DemoStation(self.desktop.env).start()
         self.addCleanup(self.station.stop)

@@ -9,7 +9,7 @@ import time
 import unittest
 
 from palmora_e2e import scenario
-from palmora_e2e.dbus import BusClient, StatusNotifierWatcher
+from palmora_e2e.dbus import BusClient
 from palmora_e2e.desktop import HeadlessDesktop
 from palmora_e2e.proc import App
 from palmora_e2e.station import DemoStation
@@ -27,8 +27,8 @@ class StatusNotifierShell(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         scenario.require_app()
-        cls.desktop = HeadlessDesktop(tray=False, notifyd=False).start()
-        cls.watcher = StatusNotifierWatcher(cls.desktop.env).start()
+        cls.desktop = HeadlessDesktop(tray="sni-watcher", notifyd=False).start()
+        cls.watcher = cls.desktop.tray_host
         cls.station = DemoStation(cls.desktop.env).start()
         cls.x11 = cls.desktop.x11()
         cls.x11.move_mouse(*POINTER)
@@ -42,7 +42,6 @@ class StatusNotifierShell(unittest.TestCase):
         cls.bus.close()
         cls.app.stop()
         cls.station.stop()
-        cls.watcher.stop()
         cls.desktop.stop()
 
     def activate(self):

@@ -26,7 +26,7 @@ POINTER = (900, 300)
 class LateTray(unittest.TestCase):
     def setUp(self):
         scenario.require_app()
-        self.desktop = HeadlessDesktop(tray=False, notifyd=False).start()
+        self.desktop = HeadlessDesktop(tray=None, notifyd=False).start()
         self.addCleanup(self.desktop.stop)
         self.station = DemoStation(self.desktop.env, name=f"station-{self._testMethodName}").start()
         self.addCleanup(self.station.stop)

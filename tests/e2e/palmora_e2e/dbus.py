@@ -157,6 +157,8 @@ class StatusNotifierWatcher(ChildService):
 
     module = "palmora_e2e.sni_watcher"
     bus_name = WATCHER_NAME
+    # As a tray host (palmora_e2e.tray): it runs on the bus alone.
+    needs_x11 = False
 
     def __init__(self, env, name="sni-watcher", log=None):
         super().__init__(env, name, log=log)

@@ -21,7 +21,7 @@ MARGIN = 10.0
 def refused_then_plays(test, refusal, refuse_seconds=10.0):
     """Runs the app against a stream that answers `refusal` (a faultstream.Refuse) for
     `refuse_seconds`, then plays; asserts on `test` (a unittest.TestCase)."""
-    desktop = HeadlessDesktop(tray=True, notifyd=False).start()
+    desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
     test.addCleanup(desktop.stop)
     station = DemoStation(desktop.env, track_length=600).start()
     test.addCleanup(station.stop)

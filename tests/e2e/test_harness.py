@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Smoke scenario of the end-to-end harness itself: each component of the headless desktop
 answers, the probes see what they should, and nothing started here outlives the run."""
+# e2e-run-serial: the recorder must place a tone it hears within a quarter second of its start
 
 import os
 import signal

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Without any tray host (no XEmbed tray, no StatusNotifierItem watcher) Palmora runs on, and
 never shows its popover: the automatic show finds no button and does nothing."""
+# e2e-timeout: 60
 
 import time
 import unittest

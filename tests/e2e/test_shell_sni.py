@@ -4,6 +4,7 @@ the icon is a StatusNotifierItem, clicked here through its Activate method as a 
 host gives no icon geometry, so the popover opens at the pointer. Activate toggles the popover;
 and when a click outside has just closed it, the activation that the host sends for that same
 click (about 100 ms later) does not open it again."""
+# e2e-run-serial: a host's activation must reach the app within its 300 ms same-click window
 
 import time
 import unittest

@@ -17,7 +17,7 @@ from dataclasses import dataclass
 
 from .child import PIPE, Child
 from .desktop import NULL_SINK
-from .util import Timeout, artifact_path
+from .util import Startable, Timeout, artifact_path
 
 RATE = 44100
 CHANNELS = 2
@@ -43,7 +43,7 @@ class Stats:
         return self.max_amplitude < SILENCE_PEAK
 
 
-class Recorder:
+class Recorder(Startable):
     """Records the null sink's monitor to artifact `<name>.raw` (s16le, 44100 Hz, stereo).
 
         with Recorder(desktop.env, "playback") as recorder:
@@ -68,13 +68,6 @@ class Recorder:
     def _has_data(self):
         with self._lock:
             return bool(self._chunks)
-
-    def __enter__(self):
-        return self.start()
-
-    def __exit__(self, exc_type, exc, tb):
-        self.stop()
-        return False
 
     def start(self, timeout=5.0):
         """Starts parec and returns once audio data flows (parec may be silent for a while

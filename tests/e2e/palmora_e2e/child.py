@@ -17,7 +17,7 @@ import time
 from pathlib import Path
 
 from . import pids
-from .util import Timeout, artifact_path, wait_until
+from .util import Startable, Timeout, artifact_path, wait_until
 
 PIPE = subprocess.PIPE
 # In an argument, replaced by the write end of a pipe whose first line read_line() returns: for
@@ -30,7 +30,7 @@ class ChildError(RuntimeError):
     """The process ended, or did not get ready, while starting; the message ends with its log."""
 
 
-class Child:
+class Child(Startable):
     """A process started by start() and ended by stop(); start() again runs it anew.
 
     name      what messages call it, and the log's default name: artifact `<name>.log`
@@ -64,13 +64,6 @@ class Child:
         self._popen = None
         self._ready_fd = None
 
-    def __enter__(self):
-        return self.start()
-
-    def __exit__(self, *exc):
-        self.stop()
-        return False
-
     # -- starting ----------------------------------------------------------------------------
 
     def spawn(self):
@@ -96,6 +89,11 @@ class Child:
                 finally:
                     if stdout not in (log, PIPE):
                         stdout.close()
+        except BaseException:
+            if self._ready_fd is not None:
+                os.close(self._ready_fd)
+                self._ready_fd = None
+            raise
         finally:
             for fd in pass_fds:
                 os.close(fd)

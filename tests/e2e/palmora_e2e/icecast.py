@@ -10,7 +10,7 @@ import urllib.request
 from pathlib import Path
 
 from .child import Child
-from .util import artifact_path, wait_until
+from .util import Startable, artifact_path, wait_until
 
 # The server's own default burst-on-connect.
 DEFAULT_BURST_SIZE = 65535
@@ -44,7 +44,7 @@ def free_port():
         return probe.getsockname()[1]
 
 
-class Icecast:
+class Icecast(Startable):
     """icecast2 on 127.0.0.1 with a password made for this run, and one ffmpeg source per
     mount playing a sine. `burst_size` is the recent stream a new listener gets at once
     (the server's default is 65535 bytes; 0 sends none). Each process logs to artifact
@@ -63,13 +63,6 @@ class Icecast:
         self.password = None
         self.dir = None
         self.processes = []
-
-    def __enter__(self):
-        return self.start()
-
-    def __exit__(self, *exc):
-        self.stop()
-        return False
 
     def start(self, timeout=10.0):
         """Starts the server; returns once it answers."""

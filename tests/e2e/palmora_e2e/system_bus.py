@@ -15,7 +15,7 @@ import tempfile
 from pathlib import Path
 
 from .child import PIPE, READY_FD, Child, ChildError
-from .util import artifact_path, package_env
+from .util import Startable, artifact_path, package_env
 
 _CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -32,7 +32,7 @@ _CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configura
 """
 
 
-class SystemBus:
+class SystemBus(Startable):
     """A dbus-daemon of our own standing in for the system bus; its output goes to artifact
     `<name>.log`."""
 
@@ -45,13 +45,6 @@ class SystemBus:
     @property
     def env(self):
         return {"DBUS_SYSTEM_BUS_ADDRESS": self.address}
-
-    def __enter__(self):
-        return self.start()
-
-    def __exit__(self, *exc):
-        self.stop()
-        return False
 
     def start(self, timeout=10.0):
         self.dir = Path(tempfile.mkdtemp(prefix="palmora-system-bus-"))

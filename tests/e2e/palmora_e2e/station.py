@@ -27,21 +27,15 @@ class DemoStation(Child):
         self.ready_at = None
         self.base = self.station_id = self.port = None
 
-    def start(self, timeout=10.0):
-        """Starts the station; returns once it listens (it says where on its first line)."""
-        self.spawn()
-        try:
-            words = self.read_line(timeout).split()
-            if words[1:3] != ["listening", "on"]:
-                raise ChildError(f"the demo station did not start: {' '.join(words)}")
-        except BaseException:
-            self.stop()
-            raise
+    def wait_ready(self, timeout=10.0):
+        """Returns once the station listens: it says where on its first line."""
+        words = self.read_line(timeout).split()
+        if words[1:3] != ["listening", "on"]:
+            raise ChildError(f"the demo station did not start: {' '.join(words)}")
         self.ready_at = time.monotonic()
         self.base = words[3].rstrip("/")
         self.station_id = words[5]
         self.port = int(self.base.rsplit(":", 1)[1])
-        return self
 
     @property
     def stream_url(self):

@@ -78,15 +78,12 @@ class FakeSystemServices(Child):
                           "--network", int(network)],
                          name, env=package_env(os.environ), stdin=PIPE, stdout=PIPE)
 
-    def start(self, timeout=10.0):
+    def spawn(self):
         self.events_path.write_text("")
-        self.spawn()
-        try:
-            self._expect("ready", "start", timeout)
-        except BaseException:
-            self.stop()
-            raise
-        return self
+        return super().spawn()
+
+    def wait_ready(self, timeout=10.0):
+        self._expect("ready", "start", timeout)
 
     def _command(self, line):
         self.write_line(line)

@@ -267,8 +267,7 @@ class HeadlessDesktop:
             if self.notifyd:
                 parts.append(self._child("dunst", ["dunst"], ready=self._notifyd_ready))
             for part in parts:
-                part.spawn()
-                self.processes.update((child.name, child) for child in part.children())
+                self._spawn(part)
             for part in parts:
                 part.wait_ready(STARTUP_TIMEOUT)
         except BaseException as error:
@@ -295,13 +294,10 @@ class HeadlessDesktop:
 
     def _start_xvfb_and_bus(self):
         # The X server and the bus start side by side; each prints one line when ready.
-        xvfb = self._child("xvfb", ["Xvfb", "-displayfd", READY_FD, "-screen", "0", self.screen,
-                                    "-nolisten", "tcp", "-noreset"], env=_clean_environ())
-        bus = self._bus_daemon()
-        xvfb.spawn()
-        self.processes["xvfb"] = xvfb
-        bus.spawn()
-        self.processes["dbus"] = bus
+        xvfb = self._spawn(self._child("xvfb", ["Xvfb", "-displayfd", READY_FD, "-screen", "0",
+                                                self.screen, "-nolisten", "tcp", "-noreset"],
+                                       env=_clean_environ()))
+        bus = self._spawn(self._bus_daemon())
         self.display = ":" + xvfb.read_line(STARTUP_TIMEOUT)
         self.bus_address = bus.read_line(STARTUP_TIMEOUT)
 
@@ -326,15 +322,12 @@ class HeadlessDesktop:
                 self.display = match.group(1)
             return match is not None
 
-        weston = self._child("weston", ["weston", "--backend=headless-backend.so", "--no-config",
-                                        f"--socket={WAYLAND_SOCKET}", f"--width={width}",
-                                        f"--height={height}", "--idle-time=0", f"--log={log}"]
-                             + (["--xwayland"] if self.xwayland else []), env=env, ready=ready)
-        bus = self._bus_daemon()
-        weston.spawn()
-        self.processes["weston"] = weston
-        bus.spawn()
-        self.processes["dbus"] = bus
+        weston = self._spawn(self._child(
+            "weston", ["weston", "--backend=headless-backend.so", "--no-config",
+                       f"--socket={WAYLAND_SOCKET}", f"--width={width}", f"--height={height}",
+                       "--idle-time=0", f"--log={log}"]
+            + (["--xwayland"] if self.xwayland else []), env=env, ready=ready))
+        bus = self._spawn(self._bus_daemon())
         weston.wait_ready(STARTUP_TIMEOUT)
         self.wayland_display = WAYLAND_SOCKET
         self.bus_address = bus.read_line(STARTUP_TIMEOUT)
@@ -348,6 +341,12 @@ class HeadlessDesktop:
         return ["pulseaudio", "-n", "--daemonize=no", "--system=false", "--exit-idle-time=-1",
                 "--disallow-exit", "--disable-shm=yes", "--use-pid-file=no",
                 "-F", self.run_dir / "session.pa"]
+
+    def _spawn(self, part):
+        """Spawns a component (or the tray host) and keeps its processes, which stop() ends."""
+        part.spawn()
+        self.processes.update((child.name, child) for child in part.children())
+        return part
 
     def _child(self, name, args, env=None, ready=None):
         """A component of this desktop, logging into the run's logs/ (env: this desktop's)."""

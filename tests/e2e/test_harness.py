@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Smoke scenario of the end-to-end harness itself: each component of the headless desktop
 answers, the probes see what they should, and nothing started here outlives the run."""
+# e2e-run-serial: the recorder must place a tone it hears within a quarter second of its start
 
 import os
+import signal
 import subprocess
 import tempfile
 import time
@@ -10,12 +12,14 @@ import unittest
 import urllib.error
 import urllib.request
 from pathlib import Path
+from unittest import mock
 
 from palmora_e2e import pids, scenario
 from palmora_e2e.audio import RATE, Recorder
+from palmora_e2e.child import READY_FD, Child, ChildError
 from palmora_e2e.dbus import (NOTIFICATIONS_NAME, NOTIFICATIONS_PATH, WATCHER_NAME, WATCHER_PATH,
                               BusClient, NotificationRecorder, StatusNotifierWatcher)
-from palmora_e2e.desktop import NULL_SINK, HeadlessDesktop
+from palmora_e2e.desktop import NULL_SINK, STATE_VARIABLE, HeadlessDesktop
 from palmora_e2e.proc import App, ScriptedHttpServer, run_to_exit
 from palmora_e2e.util import Timeout, artifacts_dir
 
@@ -39,12 +43,13 @@ class FullDesktop(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.desktop = HeadlessDesktop(tray=True, notifyd=True).start()
+        cls.desktop = HeadlessDesktop(tray="trayer", notifyd=True).start()
         print(f"\ndesktop up in {cls.desktop.startup_seconds:.2f} s on {cls.desktop.display}")
 
     @classmethod
     def tearDownClass(cls):
-        started = dict(cls.desktop.processes)
+        started = {name: (process.pid, process.started)
+                   for name, process in cls.desktop.processes.items()}
         run_dir = cls.desktop.run_dir
         cls.desktop.stop()
         left = [name for name, (pid, st) in started.items() if pids.is_alive(pid, st)]
@@ -118,7 +123,7 @@ class BareDesktop(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.desktop = HeadlessDesktop(tray=False, notifyd=False).start()
+        cls.desktop = HeadlessDesktop(tray=None, notifyd=False).start()
 
     @classmethod
     def tearDownClass(cls):
@@ -172,26 +177,68 @@ class BareDesktop(unittest.TestCase):
 
 
 class FixtureCommandLine(unittest.TestCase):
-    """The `start`/`stop` commands CTest fixtures use, in a throwaway state dir."""
+    """The `start`/`stop` commands CTest fixtures use, in a throwaway state dir, and the
+    desktops that scenarios under the fixture get."""
 
-    def test_start_writes_state_and_stop_ends_everything(self):
+    def test_start_writes_state_joins_alike_desktops_and_stop_ends_everything(self):
         env = dict(os.environ, PYTHONPATH=str(HERE))
         command = ["/usr/bin/python3", "-m", "palmora_e2e.desktop"]
         with tempfile.TemporaryDirectory() as state:
             subprocess.run(command + ["start", "--state", state, "--no-notifyd"], env=env,
                            check=True, timeout=30, capture_output=True)
-            shared = HeadlessDesktop.attach(state)
             entries = [line.split() for line in Path(state, "pids").read_text().splitlines()]
             self.assertEqual([e[0] for e in entries], ["xvfb", "dbus", "pulseaudio", "trayer"])
+            with mock.patch.dict(os.environ, {STATE_VARIABLE: state}):
+                shared = HeadlessDesktop(tray="trayer", notifyd=False).start()
+                other = HeadlessDesktop(tray="trayer", notifyd=True).start()
+            other.stop()
+            self.assertEqual((shared.shared, other.shared), (True, False))
+            self.assertNotEqual(other.display, shared.display)
             self.assertTrue(shared.x11().tray_host())
             out = shared.run(["pactl", "list", "short", "sinks"], capture_output=True, text=True,
                              check=True).stdout
             self.assertIn(NULL_SINK, out)
+            shared.stop()
+            self.assertEqual([e[0] for e in entries if not pids.is_alive(int(e[1]), int(e[2]))],
+                             [], "a joined desktop is left running")
             subprocess.run(command + ["stop", "--state", state], env=env, check=True, timeout=30,
                            capture_output=True)
             left = [e[0] for e in entries if pids.is_alive(int(e[1]), int(e[2]))]
             self.assertEqual(left, [])
             self.assertFalse(shared.run_dir.exists())
+
+
+class ChildProcesses(unittest.TestCase):
+    """The one way the harness runs a program: readiness, a stop that ends only its own
+    process, and failures that say what the program said."""
+
+    def test_exit_while_starting_fails_at_once_with_the_log(self):
+        child = Child(["sh", "-c", "echo no display here >&2; exit 3"], "harness-broken",
+                      ready=lambda: False)
+        began = time.monotonic()
+        with self.assertRaises(ChildError) as error:
+            child.start(timeout=10)
+        self.assertLess(time.monotonic() - began, 5)
+        self.assertIn("no display here", str(error.exception))
+        self.assertEqual(child.returncode, 3)
+
+    def test_ready_line_on_a_descriptor_of_its_own(self):
+        with Child(["sh", "-c", f"echo :42 >&{READY_FD}; exec sleep 60"], "harness-fd") as child:
+            self.assertEqual(child.read_line(timeout=5), ":42")
+            self.assertTrue(child.running())
+        self.assertEqual(child.returncode, -signal.SIGTERM)
+        with Child(["sh", "-c", f": {READY_FD}; exec sleep 60"], "harness-silent") as child, \
+                self.assertRaises(ChildError):
+            child.read_line(timeout=0.3)
+
+    def test_stop_kills_what_ignores_sigterm_and_kill_is_a_crash(self):
+        stubborn = Child(["sh", "-c", "trap '' TERM; echo up; exec sleep 60"], "harness-stubborn")
+        stubborn.ready = lambda: "up" in stubborn.log_text()
+        stubborn.start()
+        self.assertEqual(stubborn.stop(grace=0.3), -signal.SIGKILL)
+        crashing = Child(["sleep", "60"], "harness-crash").start()
+        self.assertEqual(crashing.kill(), -signal.SIGKILL)
+        self.assertFalse(pids.is_alive(crashing.pid, crashing.started))
 
 
 class AppAndServer(unittest.TestCase):

@@ -34,10 +34,10 @@ class MediaKeys(unittest.TestCase):
         scenario.require_app()
         if not demo_station_binary():
             self.skipTest("the demo station is not built")
-        self.desktop = HeadlessDesktop(tray=True, notifyd=False).start()
+        self.desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
         self.addCleanup(self.desktop.stop)
         self.station = DemoStation(self.desktop.env, name=f"station-{self._testMethodName}",
-                                   track_length=600)
+                                   track_length=600).start()
         self.addCleanup(self.station.stop)
         self.bus = BusClient(self.desktop.bus_address)
         self.addCleanup(self.bus.close)
@@ -58,14 +58,6 @@ class MediaKeys(unittest.TestCase):
         wait_until(lambda: self.status() == status, timeout=10,
                    what=f"PlaybackStatus {status!r} (now {self.status()!r})")
 
-    def listeners(self):
-        """How many times a listener has connected to the station so far."""
-        return self.station_log().count("listener connected")
-
-    def station_log(self):
-        self.station.log.flush()
-        return open(self.station.log.name, errors="replace").read()
-
     def playerctl_play_pause(self):
         subprocess.run(["playerctl", "--player=palmora", "play-pause"], env=self.desktop.env,
                        check=True, capture_output=True, timeout=10)
@@ -79,7 +71,7 @@ class MediaKeys(unittest.TestCase):
         nothing reconnects; `toggle` again resumes, on a new connection to the station."""
         recorder.wait_for_sound(timeout=SOUND_TIMEOUT)
         self.wait_for_status("Playing")
-        listeners = self.listeners()
+        listeners = self.station.listeners()
 
         paused_at = time.monotonic()
         toggle()
@@ -88,13 +80,13 @@ class MediaKeys(unittest.TestCase):
         time.sleep(STAYS_PAUSED_SECONDS)
         with self.assertRaises(AssertionError, msg="sound came back after one toggle"):
             recorder.wait_for_sound(timeout=0, since=silent_from + 0.5)
-        self.assertEqual(self.listeners(), listeners)
+        self.assertEqual(self.station.listeners(), listeners)
 
         resumed_at = time.monotonic()
         toggle()
         heard = recorder.wait_for_sound(timeout=SOUND_TIMEOUT, since=resumed_at)
         self.wait_for_status("Playing")
-        wait_until(lambda: self.listeners() == listeners + 1, timeout=5,
+        wait_until(lambda: self.station.listeners() == listeners + 1, timeout=5,
                    what="a new listener at the station")
         print(f"\nsilent {silent_from - paused_at:.2f} s after the pause; sound "
               f"{heard - resumed_at:.2f} s after the resume")

@@ -28,13 +28,13 @@ def split(status_title):
 class NowPlaying(unittest.TestCase):
     def setUp(self):
         scenario.require_app()
-        self.desktop = HeadlessDesktop(tray=True, notifyd=False, a11y=True).start()
+        self.desktop = HeadlessDesktop(tray="trayer", notifyd=False, a11y=True).start()
         self.addCleanup(self.desktop.stop)
         # Announces plain bodies only, so each body arrives exactly as the app sent it.
         self.notifications = NotificationRecorder(self.desktop.env, capabilities=("body",))
         self.notifications.start()
         self.addCleanup(self.notifications.stop)
-        self.station = DemoStation(self.desktop.env, track_length=TRACK_SECONDS)
+        self.station = DemoStation(self.desktop.env, track_length=TRACK_SECONDS).start()
         self.addCleanup(self.station.stop)
         self.x11 = self.desktop.x11()
         self.a11y = Accessibility(self.desktop.env)

@@ -53,12 +53,12 @@ def resident_kib(pid):
 class BadStatusServer(unittest.TestCase):
     def test_a_bad_minute_changes_nothing(self):
         scenario.require_app()
-        desktop = HeadlessDesktop(tray=True, notifyd=False, a11y=True).start()
+        desktop = HeadlessDesktop(tray="trayer", notifyd=False, a11y=True).start()
         self.addCleanup(desktop.stop)
         notifications = NotificationRecorder(desktop.env, capabilities=("body",))
         notifications.start()
         self.addCleanup(notifications.stop)
-        station = DemoStation(desktop.env)
+        station = DemoStation(desktop.env).start()
         self.addCleanup(station.stop)
 
         bad = itertools.cycle(BAD_ANSWERS)

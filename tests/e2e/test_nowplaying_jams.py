@@ -34,7 +34,7 @@ LET_GO_WITHIN = 3.0
 class Jams(unittest.TestCase):
     def setUp(self):
         scenario.require_app()
-        self.desktop = HeadlessDesktop(tray=True, notifyd=False, a11y=True).start()
+        self.desktop = HeadlessDesktop(tray="trayer", notifyd=False, a11y=True).start()
         self.addCleanup(self.desktop.stop)
         self.server = ScriptedHttpServer().start()
         self.addCleanup(self.server.stop)

@@ -57,7 +57,7 @@ def link_recorder(root):
 class LongTitle(unittest.TestCase):
     def test_popover_fits_and_every_button_works(self):
         scenario.require_app()
-        desktop = HeadlessDesktop(tray=True, notifyd=False).start()
+        desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
         self.addCleanup(desktop.stop)
         server = ScriptedHttpServer().start()
         self.addCleanup(server.stop)

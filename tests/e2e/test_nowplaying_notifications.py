@@ -32,9 +32,9 @@ class Notifications(unittest.TestCase):
         if not demo_station_binary():
             raise unittest.SkipTest("the demo station is not built")
         # No tray: the popover never opens by itself, so every new track is announced.
-        self.desktop = HeadlessDesktop(tray=False, notifyd=True).start()
+        self.desktop = HeadlessDesktop(tray=None, notifyd=True).start()
         self.addCleanup(self.desktop.stop)
-        self.station = DemoStation(self.desktop.env, track_length=TRACK_SECONDS)
+        self.station = DemoStation(self.desktop.env, track_length=TRACK_SECONDS).start()
         self.addCleanup(self.station.stop)
         self.bus = self.desktop.bus()
         self.addCleanup(self.bus.close)

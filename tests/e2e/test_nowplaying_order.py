@@ -33,7 +33,7 @@ def answer(status_title, delay=0.0):
 class Order(unittest.TestCase):
     def setUp(self):
         scenario.require_app()
-        self.desktop = HeadlessDesktop(tray=True, notifyd=False, a11y=True).start()
+        self.desktop = HeadlessDesktop(tray="trayer", notifyd=False, a11y=True).start()
         self.addCleanup(self.desktop.stop)
         self.notifications = NotificationRecorder(self.desktop.env, capabilities=("body",))
         self.notifications.start()

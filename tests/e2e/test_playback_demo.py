@@ -13,7 +13,7 @@ import unittest
 
 from palmora_e2e import scenario
 from palmora_e2e.audio import Recorder
-from palmora_e2e.desktop import session
+from palmora_e2e.desktop import HeadlessDesktop
 from palmora_e2e.proc import App, demo_station_binary
 from palmora_e2e.station import DemoStation
 
@@ -74,12 +74,8 @@ class DemoStationPlayback(unittest.TestCase):
         scenario.require_app()
         if not demo_station_binary():
             raise unittest.SkipTest("the demo station is not built")
-        cls._session = session()
-        cls.desktop = cls._session.__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls._session.__exit__(None, None, None)
+        cls.desktop = HeadlessDesktop(tray="trayer", notifyd=True).start()
+        cls.addClassCleanup(cls.desktop.stop)
 
     def launch(self, station, stream_url=None, name="palmora"):
         app = App(self.desktop.env, ["--stream-url", stream_url or station.stream_url,
@@ -96,7 +92,7 @@ class DemoStationPlayback(unittest.TestCase):
                         f"heard {stats.rough_frequency:.0f} Hz, the station played {tones}")
 
     def test_start_up_plays_the_station(self):
-        station = DemoStation(self.desktop.env, track_length=600)
+        station = DemoStation(self.desktop.env, track_length=600).start()
         self.addCleanup(station.stop)
         with Recorder(self.desktop.env, "start-up") as recorder:
             launched = time.monotonic()
@@ -111,7 +107,7 @@ class DemoStationPlayback(unittest.TestCase):
         self.assertEqual(recording.silent_blocks(start=onset, end=recording.duration - 0.1), 0)
 
     def test_station_that_comes_back_is_heard_again(self):
-        station = DemoStation(self.desktop.env, name="demo-station-first")
+        station = DemoStation(self.desktop.env, name="demo-station-first").start()
         with Recorder(self.desktop.env, "station-return") as recorder:
             app = self.launch(station)
             recorder.wait_for_sound(timeout=STARTUP_SECONDS + 5)
@@ -121,7 +117,7 @@ class DemoStationPlayback(unittest.TestCase):
             station.stop()
             gap = recorder.wait_for_silence(0.5, timeout=OUTAGE_SECONDS + 5, since=stopped)
             time.sleep(max(0.0, stopped + OUTAGE_SECONDS - time.monotonic()))
-            station = DemoStation(self.desktop.env, port=port, name="demo-station-again")
+            station = DemoStation(self.desktop.env, port=port, name="demo-station-again").start()
             self.addCleanup(station.stop)
             back = station.ready_at
             heard = recorder.wait_for_sound(timeout=RETURN_SECONDS + 10, since=max(gap, back))
@@ -138,7 +134,7 @@ class DemoStationPlayback(unittest.TestCase):
         self.assertEqual(len(playback_lines(app)), 1, f"standard output: {playback_lines(app)}")
 
     def test_missing_stream_is_reported_once_and_retried_only_slowly(self):
-        station = DemoStation(self.desktop.env)
+        station = DemoStation(self.desktop.env).start()
         self.addCleanup(station.stop)
         proxy = CountingProxy(station.port)
         self.addCleanup(proxy.close)

@@ -37,9 +37,9 @@ class Drops(unittest.TestCase):
         scenario.require_app()
         if not demo_station_binary():
             self.skipTest("the demo station is not built")
-        desktop = HeadlessDesktop(tray=True, notifyd=False).start()
+        desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
         self.addCleanup(desktop.stop)
-        station = DemoStation(desktop.env, track_length=600)
+        station = DemoStation(desktop.env, track_length=600).start()
         self.addCleanup(station.stop)
         front = FaultyStream(station.port, lambda index, age: Forward(close_after=DROP_EVERY))
         self.addCleanup(front.close)

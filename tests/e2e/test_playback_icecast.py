@@ -11,7 +11,7 @@ import unittest
 
 from palmora_e2e import scenario
 from palmora_e2e.audio import Recorder
-from palmora_e2e.desktop import session
+from palmora_e2e.desktop import HeadlessDesktop
 from palmora_e2e.icecast import Icecast
 from palmora_e2e.proc import App, ScriptedHttpServer
 
@@ -35,11 +35,11 @@ class IcecastPlayback(unittest.TestCase):
                 raise unittest.SkipTest(f"{tool} is not installed")
         cls._cleanup = contextlib.ExitStack()
         try:
-            cls.desktop = cls._cleanup.enter_context(session())
+            cls.desktop = cls._cleanup.enter_context(HeadlessDesktop(tray="trayer",
+                                                                      notifyd=True))
             cls.status = cls._cleanup.enter_context(ScriptedHttpServer())
             cls.status.set_json("/status", {"current_track": {"title": "Icecast - Sine"}})
-            cls.icecast = Icecast(cls.desktop.env)
-            cls._cleanup.callback(cls.icecast.stop)
+            cls.icecast = cls._cleanup.enter_context(Icecast(cls.desktop.env))
             for mount, (frequency, output) in MOUNTS.items():
                 cls.icecast.feed(mount, frequency, output)
             cls.icecast.wait_for_mounts(MOUNTS)

@@ -22,9 +22,9 @@ from pathlib import Path
 
 from palmora_e2e import scenario
 from palmora_e2e.audio import Recorder
+from palmora_e2e.child import PIPE, Child
 from palmora_e2e.desktop import HeadlessDesktop
 from palmora_e2e.proc import demo_station_binary
-from palmora_e2e.util import artifact_path
 
 STATION_NAME = "radio.palmora.test"
 DNS_AFTER = 6.0
@@ -44,7 +44,7 @@ def inside_namespace(resolv_conf):
     subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
     subprocess.run(["mount", "--bind", resolv_conf, "/etc/resolv.conf"], check=True)
     env = dict(os.environ)
-    station = DemoStation(env, track_length=600)
+    station = DemoStation(env, track_length=600).start()
     base = f"http://{STATION_NAME}:{station.port}"
     app = App(env, ["--stream-url", f"{base}/{station.station_id}/listen",
                     "--status-url", f"{base}/stations/{station.station_id}/status"])
@@ -73,32 +73,28 @@ class NameResolution(unittest.TestCase):
             self.skipTest("the demo station is not built")
         if os.geteuid() != 0 or not shutil.which("unshare") or not shutil.which("ip"):
             self.skipTest("needs root, unshare and ip for a network namespace of its own")
-        desktop = HeadlessDesktop(tray=True, notifyd=False).start()
+        desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
         self.addCleanup(desktop.stop)
         folder = Path(tempfile.mkdtemp(prefix="palmora-dns-"))
         self.addCleanup(shutil.rmtree, folder, True)
         resolv = folder / "resolv.conf"
         resolv.write_text("nameserver 127.0.0.1\noptions timeout:1 attempts:1\n")
 
-        with Recorder(desktop.env, "name-resolution") as recorder, \
-                open(artifact_path("namespace.log"), "wb") as log:
-            child = subprocess.Popen(
-                ["unshare", "-mn", sys.executable, os.path.abspath(__file__), INSIDE, str(resolv)],
-                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=log, env=desktop.env,
-                text=True)
-            self.addCleanup(child.stdout.close)
-            self.addCleanup(child.wait)
-            self.addCleanup(lambda: child.poll() is None and child.send_signal(signal.SIGTERM))
+        with Recorder(desktop.env, "name-resolution") as recorder:
+            child = Child(["unshare", "-mn", sys.executable, os.path.abspath(__file__), INSIDE,
+                           resolv], "namespace", env=desktop.env, stdout=PIPE).start()
+            self.addCleanup(child.stop)
             said = {}
             for key in ("tone", "launched", "dns"):
-                words = child.stdout.readline().split()
+                words = child.read_line(timeout=DNS_AFTER + 15).split()
                 if not words or words[0] != key:
                     self.fail(f"the namespace said {words} where {key} was due; see namespace.log")
                 said[key] = float(words[1])
             heard = recorder.wait_for_sound(timeout=HEARD_WITHIN + 10, since=said["launched"])
             time.sleep(1.2)
-            child.send_signal(signal.SIGTERM)
-            tail = dict(line.split(None, 1) for line in child.stdout.read().splitlines() if line)
+            child.signal(signal.SIGTERM)
+            tail = dict(line.split(None, 1)
+                        for line in child.stdout_pipe.read().decode().splitlines() if line)
         recording = recorder.recording
         stats = recording.stats(start=recording.offset_at(heard) + 0.1,
                                 end=recording.offset_at(heard) + 1.1)

@@ -26,9 +26,9 @@ class SoundServer(unittest.TestCase):
         scenario.require_app()
         if not demo_station_binary():
             self.skipTest("the demo station is not built")
-        self.desktop = HeadlessDesktop(tray=True, notifyd=False).start()
+        self.desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
         self.addCleanup(self.desktop.stop)
-        self.station = DemoStation(self.desktop.env, track_length=600)
+        self.station = DemoStation(self.desktop.env, track_length=600).start()
         self.addCleanup(self.station.stop)
 
     def launch(self):

@@ -33,9 +33,9 @@ class Volume(unittest.TestCase):
         if not demo_station_binary():
             raise unittest.SkipTest("the demo station is not built")
         # A desktop of its own: the volume is saved in this desktop's settings.
-        self.desktop = HeadlessDesktop(tray=False, notifyd=False).start()
+        self.desktop = HeadlessDesktop(tray=None, notifyd=False).start()
         self.addCleanup(self.desktop.stop)
-        self.station = DemoStation(self.desktop.env, track_length=600)
+        self.station = DemoStation(self.desktop.env, track_length=600).start()
         self.addCleanup(self.station.stop)
         self.bus = self.desktop.bus()
         self.addCleanup(self.bus.close)

@@ -16,7 +16,7 @@ import unittest
 from pathlib import Path
 
 from palmora_e2e import layout, scenario
-from palmora_e2e.desktop import session
+from palmora_e2e.desktop import HeadlessDesktop
 from palmora_e2e.proc import App, ScriptedHttpServer
 from palmora_e2e.util import wait_until
 
@@ -88,12 +88,8 @@ class ShareRoutes(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         scenario.require_app()
-        cls._session = session(tray=True, notifyd=True)
-        cls.desktop = cls._session.__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls._session.__exit__(None, None, None)
+        cls.desktop = HeadlessDesktop(tray="trayer", notifyd=True).start()
+        cls.addClassCleanup(cls.desktop.stop)
 
     def setUp(self):
         self._tmp = tempfile.TemporaryDirectory(prefix="palmora-share-")

@@ -36,9 +36,9 @@ class Accessible(unittest.TestCase):
         scenario.require_app()
         if not demo_station_binary():
             raise unittest.SkipTest("the demo station is not built")
-        cls.desktop = HeadlessDesktop(tray=True, notifyd=False, a11y=True).start()
+        cls.desktop = HeadlessDesktop(tray="trayer", notifyd=False, a11y=True).start()
         cls.addClassCleanup(cls.desktop.stop)
-        cls.station = DemoStation(cls.desktop.env, track_length=600)
+        cls.station = DemoStation(cls.desktop.env, track_length=600).start()
         cls.addClassCleanup(cls.station.stop)
         cls.x11 = cls.desktop.x11()
         cls.a11y = Accessibility(cls.desktop.env)
@@ -55,12 +55,6 @@ class Accessible(unittest.TestCase):
 
     def tearDown(self):
         self.assertTrue(self.app.running(), f"palmora exited:\n{self.app.stderr()[-2000:]}")
-
-    def listeners(self):
-        """How many times a listener has connected to the station so far."""
-        self.station.log.flush()
-        with open(self.station.log.name, errors="replace") as log:
-            return log.read().count("listener connected")
 
     def focused(self):
         nodes = self.a11y.tree(self.app.pid)
@@ -91,18 +85,18 @@ class Accessible(unittest.TestCase):
         wait_until(reads_track, timeout=15, interval=0.5, what=f"{title} by {artist} on the bus")
 
     def test_play_pause_pressed_by_name(self):
-        wait_until(lambda: self.listeners() >= 1, timeout=15, what="the stream to connect")
-        before = self.listeners()
+        wait_until(lambda: self.station.listeners() >= 1, timeout=15, what="the stream to connect")
+        before = self.station.listeners()
         self.a11y.press(self.app.pid, "Play or pause")
         wait_until(lambda: "Paused" in self.a11y.find(
             self.app.pid, name="Play or pause", role="push button").description,
             timeout=10, what="the button to say it is paused")
         # Paused: nothing reconnects while it stays so.
         time.sleep(2)
-        self.assertEqual(self.listeners(), before)
+        self.assertEqual(self.station.listeners(), before)
 
         self.a11y.press(self.app.pid, "Play or pause")
-        wait_until(lambda: self.listeners() == before + 1, timeout=15,
+        wait_until(lambda: self.station.listeners() == before + 1, timeout=15,
                    what="a new connection to the station after the second press")
         self.assertTrue(self.x11.is_mapped(self.popover), "pressing closed the popover")
 
@@ -128,14 +122,14 @@ class Accessible(unittest.TestCase):
         # Back to play/pause: Return pauses, Space plays again on a new connection.
         self.x11.key("shift+Tab")
         wait_until(lambda: self.focused() == ["Play or pause"], timeout=5, what="play/pause")
-        wait_until(lambda: self.listeners() >= 1, timeout=15, what="the stream to connect")
-        before = self.listeners()
+        wait_until(lambda: self.station.listeners() >= 1, timeout=15, what="the stream to connect")
+        before = self.station.listeners()
         self.x11.key("Return")
         wait_until(lambda: "Paused" in self.a11y.find(
             self.app.pid, name="Play or pause", role="push button").description,
             timeout=10, what="Return to pause")
         self.x11.key("space")
-        wait_until(lambda: self.listeners() == before + 1, timeout=15,
+        wait_until(lambda: self.station.listeners() == before + 1, timeout=15,
                    what="Space to play again, on a new connection")
 
         self.x11.key("Escape")

@@ -3,6 +3,7 @@
 WAYLAND_DISPLAY, --help and --version print and exit 0, and an unknown option or a stream
 address that is not an http(s) address exits with status 2 and one line on standard error. An
 installation that has lost the shell module exits with status 1 and says what is missing."""
+# e2e-timeout: 60
 
 import os
 import shutil

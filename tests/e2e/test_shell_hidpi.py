@@ -28,9 +28,9 @@ class HighDensity(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         scenario.require_app()
-        cls.desktop = HeadlessDesktop(tray=True, notifyd=False).start()
+        cls.desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
         cls.addClassCleanup(cls.desktop.stop)
-        cls.station = DemoStation(cls.desktop.env)
+        cls.station = DemoStation(cls.desktop.env).start()
         cls.addClassCleanup(cls.station.stop)
         cls.x11 = cls.desktop.x11()
 

@@ -124,20 +124,12 @@ class GatedProxy:
         self._listener.close()
 
 
-def listeners(station):
-    """How many times a listener has connected to the station so far (the log is kept across
-    runs, so compare with a count taken before)."""
-    station.log.flush()
-    with open(station.log.name, errors="replace") as log:
-        return log.read().count("listener connected")
-
-
 class NetworkAndSleep(unittest.TestCase):
     def setUp(self):
         scenario.require_app()
         if not demo_station_binary():
             self.skipTest("the demo station is not built")
-        self.desktop = HeadlessDesktop(tray=True, notifyd=False).start()
+        self.desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
         self.addCleanup(self.desktop.stop)
         self.system_bus = SystemBus().start()
         self.addCleanup(self.system_bus.stop)
@@ -160,7 +152,7 @@ class NetworkAndSleep(unittest.TestCase):
         return self.bus.get_property(MPRIS_NAME, MPRIS_PATH, PLAYER, "PlaybackStatus")
 
     def test_network_back_retries_at_once(self):
-        station = DemoStation(self.desktop.env, name="station-network", track_length=600)
+        station = DemoStation(self.desktop.env, name="station-network", track_length=600).start()
         self.addCleanup(station.stop)
         proxy = GatedProxy(station.port)
         self.addCleanup(proxy.close)
@@ -198,12 +190,12 @@ class NetworkAndSleep(unittest.TestCase):
         self.assertTrue(app.running())
 
     def test_sleep_stops_the_stream_and_waking_restarts_it(self):
-        station = DemoStation(self.desktop.env, name="station-sleep", track_length=600)
+        station = DemoStation(self.desktop.env, name="station-sleep", track_length=600).start()
         self.addCleanup(station.stop)
         with Recorder(self.desktop.env, "sleep") as recorder:
             app = self.launch(station)
             recorder.wait_for_sound(timeout=SOUND_TIMEOUT)
-            before = listeners(station)
+            before = station.listeners()
 
             asleep_at = time.monotonic()
             self.services.sleep()
@@ -211,18 +203,18 @@ class NetworkAndSleep(unittest.TestCase):
             time.sleep(ASLEEP_SECONDS)
             with self.assertRaises(AssertionError, msg="sound while asleep"):
                 recorder.wait_for_sound(timeout=0, since=silent + 0.5)
-            self.assertEqual(listeners(station), before, "a reconnection while asleep")
+            self.assertEqual(station.listeners(), before, "a reconnection while asleep")
             self.assertEqual(self.status(), "Playing")
 
             woke_at = time.monotonic()
             self.services.wake()
-            wait_until(lambda: listeners(station) > before, timeout=AT_ONCE, interval=0.02,
+            wait_until(lambda: station.listeners() > before, timeout=AT_ONCE, interval=0.02,
                        what="a new request to the station within a second of waking")
             connected = time.monotonic() - woke_at
             heard = recorder.wait_for_sound(timeout=SOUND_TIMEOUT, since=woke_at)
         print(f"\nsilent {silent - asleep_at:.2f} s after PrepareForSleep(true); new request "
               f"{connected:.2f} s and sound {heard - woke_at:.2f} s after waking")
-        self.assertEqual(listeners(station), before + 1)
+        self.assertEqual(station.listeners(), before + 1)
         self.assertEqual(self.status(), "Playing")
         self.assertTrue(app.running())
 

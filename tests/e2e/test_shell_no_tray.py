@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Without any tray host (no XEmbed tray, no StatusNotifierItem watcher) Palmora runs on, and
 never shows its popover: the automatic show finds no button and does nothing."""
+# e2e-timeout: 60
 
 import time
 import unittest
@@ -17,9 +18,9 @@ WATCH_SECONDS = 3.0
 class NoTray(unittest.TestCase):
     def setUp(self):
         scenario.require_app()
-        self.desktop = HeadlessDesktop(tray=False, notifyd=False).start()
+        self.desktop = HeadlessDesktop(tray=None, notifyd=False).start()
         self.addCleanup(self.desktop.stop)
-        self.station = DemoStation(self.desktop.env)
+        self.station = DemoStation(self.desktop.env).start()
         self.addCleanup(self.station.stop)
 
     def test_runs_and_never_shows_the_popover(self):

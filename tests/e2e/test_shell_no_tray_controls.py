@@ -28,8 +28,8 @@ class NoTrayControls(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         scenario.require_app()
-        cls.desktop = HeadlessDesktop(tray=False, notifyd=False).start()
-        cls.station = DemoStation(cls.desktop.env, track_length=600)
+        cls.desktop = HeadlessDesktop(tray=None, notifyd=False).start()
+        cls.station = DemoStation(cls.desktop.env, track_length=600).start()
         cls.x11 = cls.desktop.x11()
         cls.bus = BusClient(cls.desktop.bus_address)
         cls.recorder = Recorder(cls.desktop.env, "no-tray").start()

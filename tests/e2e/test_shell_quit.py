@@ -26,8 +26,8 @@ class Quit(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         scenario.require_app()
-        cls.desktop = HeadlessDesktop(tray=True, notifyd=False).start()
-        cls.station = DemoStation(cls.desktop.env)
+        cls.desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
+        cls.station = DemoStation(cls.desktop.env).start()
         cls.x11 = cls.desktop.x11()
 
     @classmethod

@@ -16,26 +16,18 @@ from palmora_e2e.util import wait_until
 WATCH = 3.0
 
 
-def listeners(station):
-    """How many times a listener has connected to the station (the log is kept across runs, so
-    compare with a count taken before)."""
-    station.log.flush()
-    with open(station.log.name, errors="replace") as log:
-        return log.read().count("listener connected")
-
-
 class SecondLaunch(unittest.TestCase):
     def setUp(self):
         scenario.require_app()
-        self.desktop = HeadlessDesktop(tray=True, notifyd=False).start()
+        self.desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
         self.addCleanup(self.desktop.stop)
-        self.station = DemoStation(self.desktop.env)
+        self.station = DemoStation(self.desktop.env).start()
         self.addCleanup(self.station.stop)
         self.x11 = self.desktop.x11()
 
     def test_second_launch_raises_the_first_and_exits(self):
         args = ["--stream-url", self.station.stream_url, "--status-url", self.station.status_url]
-        before = listeners(self.station)
+        before = self.station.listeners()
         first = App(self.desktop.env, args, name="palmora-first").start()
         self.addCleanup(first.stop)
         self.x11.wait_for_tray_icon(wm_class="palmora")
@@ -43,7 +35,7 @@ class SecondLaunch(unittest.TestCase):
                              what="the first instance's automatic show")
         self.x11.key("Escape")
         self.x11.wait_unmapped(popover, timeout=5)
-        wait_until(lambda: listeners(self.station) == before + 1, timeout=10,
+        wait_until(lambda: self.station.listeners() == before + 1, timeout=10,
                    what="the first listener")
 
         second = run_to_exit(self.desktop.env, args, timeout=10, name="palmora-second")
@@ -53,7 +45,7 @@ class SecondLaunch(unittest.TestCase):
 
         time.sleep(WATCH)
         self.assertTrue(first.running())
-        self.assertEqual(listeners(self.station), before + 1, "the second launch opened a stream")
+        self.assertEqual(self.station.listeners(), before + 1, "the second launch opened a stream")
         self.assertEqual(len(self.x11.tray_icons()), 1, "the second launch made an icon")
         self.assertEqual(self.x11.search(pid=second.pid), [])
         self.x11.screenshot("first-instance-raised")

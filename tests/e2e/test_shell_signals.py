@@ -21,8 +21,8 @@ class Signals(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         scenario.require_app()
-        cls.desktop = HeadlessDesktop(tray=True, notifyd=False).start()
-        cls.station = DemoStation(cls.desktop.env)
+        cls.desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
+        cls.station = DemoStation(cls.desktop.env).start()
         cls.bus = BusClient(cls.desktop.bus_address)
         cls.crashes = Path(cls.desktop.env["XDG_STATE_HOME"]) / "palmora" / "crashes"
 

@@ -4,12 +4,13 @@ the icon is a StatusNotifierItem, clicked here through its Activate method as a 
 host gives no icon geometry, so the popover opens at the pointer. Activate toggles the popover;
 and when a click outside has just closed it, the activation that the host sends for that same
 click (about 100 ms later) does not open it again."""
+# e2e-run-serial: a host's activation must reach the app within its 300 ms same-click window
 
 import time
 import unittest
 
 from palmora_e2e import scenario
-from palmora_e2e.dbus import BusClient, StatusNotifierWatcher
+from palmora_e2e.dbus import BusClient
 from palmora_e2e.desktop import HeadlessDesktop
 from palmora_e2e.proc import App
 from palmora_e2e.station import DemoStation
@@ -27,9 +28,9 @@ class StatusNotifierShell(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         scenario.require_app()
-        cls.desktop = HeadlessDesktop(tray=False, notifyd=False).start()
-        cls.watcher = StatusNotifierWatcher(cls.desktop.env).start()
-        cls.station = DemoStation(cls.desktop.env)
+        cls.desktop = HeadlessDesktop(tray="sni-watcher", notifyd=False).start()
+        cls.watcher = cls.desktop.tray_host
+        cls.station = DemoStation(cls.desktop.env).start()
         cls.x11 = cls.desktop.x11()
         cls.x11.move_mouse(*POINTER)
         cls.app = App(cls.desktop.env, ["--stream-url", cls.station.stream_url,
@@ -42,7 +43,6 @@ class StatusNotifierShell(unittest.TestCase):
         cls.bus.close()
         cls.app.stop()
         cls.station.stop()
-        cls.watcher.stop()
         cls.desktop.stop()
 
     def activate(self):

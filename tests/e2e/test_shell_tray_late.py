@@ -26,9 +26,9 @@ POINTER = (900, 300)
 class LateTray(unittest.TestCase):
     def setUp(self):
         scenario.require_app()
-        self.desktop = HeadlessDesktop(tray=False, notifyd=False).start()
+        self.desktop = HeadlessDesktop(tray=None, notifyd=False).start()
         self.addCleanup(self.desktop.stop)
-        self.station = DemoStation(self.desktop.env, name=f"station-{self._testMethodName}")
+        self.station = DemoStation(self.desktop.env, name=f"station-{self._testMethodName}").start()
         self.addCleanup(self.station.stop)
         self.x11 = self.desktop.x11()
         self.x11.move_mouse(*POINTER)

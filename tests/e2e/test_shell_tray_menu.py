@@ -44,9 +44,9 @@ class TrayMenuStartAtLogin(unittest.TestCase):
         scenario.require_app()
         validator = shutil.which("desktop-file-validate")
         self.assertIsNotNone(validator, "desktop-file-validate (desktop-file-utils) is missing")
-        self.desktop = HeadlessDesktop(tray=True, notifyd=False).start()
+        self.desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
         self.addCleanup(self.desktop.stop)
-        self.station = DemoStation(self.desktop.env)
+        self.station = DemoStation(self.desktop.env).start()
         self.addCleanup(self.station.stop)
         self.x11 = self.desktop.x11()
 

@@ -12,7 +12,7 @@ import unittest
 
 from palmora_e2e import scenario
 from palmora_e2e.audio import Recorder
-from palmora_e2e.dbus import BusClient, StatusNotifierWatcher
+from palmora_e2e.dbus import BusClient
 from palmora_e2e.desktop import HeadlessDesktop
 from palmora_e2e.proc import App, demo_station_binary
 from palmora_e2e.station import DemoStation
@@ -35,11 +35,11 @@ class OnWayland:
         scenario.require_app()
         if not demo_station_binary():
             raise unittest.SkipTest("the demo station is not built")
-        cls.desktop = HeadlessDesktop(tray=False, notifyd=False, wayland=True,
+        cls.desktop = HeadlessDesktop(tray="sni-watcher", notifyd=False, wayland=True,
                                       xwayland=cls.xwayland).start()
+        cls.watcher = cls.desktop.tray_host
         try:
-            cls.watcher = StatusNotifierWatcher(cls.desktop.env).start()
-            cls.station = DemoStation(cls.desktop.env, track_length=600)
+            cls.station = DemoStation(cls.desktop.env, track_length=600).start()
             cls.bus = BusClient(cls.desktop.bus_address)
             cls.recorder = Recorder(cls.desktop.env, f"{cls.__name__}-sound").start()
             cls.app = App(cls.desktop.env, ["--stream-url", cls.station.stream_url,
@@ -53,7 +53,7 @@ class OnWayland:
 
     @classmethod
     def tearDownClass(cls):
-        for part in ("recorder", "app", "station", "watcher", "bus"):
+        for part in ("recorder", "app", "station", "bus"):
             thing = getattr(cls, part, None)
             if thing is not None:
                 (thing.close if part == "bus" else thing.stop)()

@@ -16,13 +16,11 @@ For shell scripts, with the desktop's environment:
 
 import argparse
 import json
-import os
 import subprocess
 import sys
 from dataclasses import dataclass
-from pathlib import Path
 
-from .util import wait_until
+from .util import package_env, wait_until
 
 QUERY_TIMEOUT = 20.0
 # The descriptions of the player screen's labels (resources/Main.ui); their names are their text.
@@ -56,10 +54,7 @@ class Accessibility:
     """AT-SPI queries on the desktop whose environment is `env`."""
 
     def __init__(self, env):
-        self.env = dict(env)
-        package_root = str(Path(__file__).resolve().parent.parent)
-        self.env["PYTHONPATH"] = os.pathsep.join(
-            p for p in (package_root, self.env.get("PYTHONPATH")) if p)
+        self.env = package_env(env)
 
     def _query(self, *args):
         result = subprocess.run([sys.executable, "-m", "palmora_e2e.atspi", *map(str, args)],

@@ -9,13 +9,15 @@ samples for silence in 50 ms blocks.
 import array
 import os
 import re
+import signal
 import subprocess
 import threading
 import time
 from dataclasses import dataclass
 
+from .child import PIPE, Child
 from .desktop import NULL_SINK
-from .util import Timeout, artifact_path
+from .util import Startable, Timeout, artifact_path
 
 RATE = 44100
 CHANNELS = 2
@@ -41,7 +43,7 @@ class Stats:
         return self.max_amplitude < SILENCE_PEAK
 
 
-class Recorder:
+class Recorder(Startable):
     """Records the null sink's monitor to artifact `<name>.raw` (s16le, 44100 Hz, stereo).
 
         with Recorder(desktop.env, "playback") as recorder:
@@ -55,61 +57,49 @@ class Recorder:
         self.path = artifact_path(f"{name}.raw")
         self.source = source
         self.recording = None
-        self._process = None
+        self._process = Child(["parec", "-d", source, "--format=s16le", f"--rate={RATE}",
+                               f"--channels={CHANNELS}", "--latency-msec=20", "--raw"],
+                              f"{name}-parec", env=env, stdout=PIPE, ready=self._has_data)
         self._thread = None
         self._lock = threading.Lock()
         self._chunks = []  # (arrival monotonic, end byte offset, peak of either channel)
         self._started_at = None
 
-    def __enter__(self):
-        return self.start()
-
-    def __exit__(self, exc_type, exc, tb):
-        self.stop()
-        return False
+    def _has_data(self):
+        with self._lock:
+            return bool(self._chunks)
 
     def start(self, timeout=5.0):
         """Starts parec and returns once audio data flows (parec may be silent for a while
         after connecting), so whatever happens next is recorded."""
         self._started_at = time.monotonic()
-        self._process = subprocess.Popen(
-            ["parec", "-d", self.source, "--format=s16le", f"--rate={RATE}",
-             f"--channels={CHANNELS}", "--latency-msec=20", "--raw"],
-            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-            env=self.env)
+        self._process.spawn()
         self._thread = threading.Thread(target=self._read, daemon=True)
         self._thread.start()
-        deadline = time.monotonic() + timeout
-        while not self._chunks:
-            if self._process.poll() is not None:
-                raise RuntimeError(f"parec exited: {self._process.stderr.read().decode()}")
-            if time.monotonic() >= deadline:
-                self.stop()
-                raise Timeout(f"no audio data from {self.source} within {timeout:g} s")
-            time.sleep(0.01)
+        try:
+            self._process.wait_ready(timeout)
+        except BaseException:
+            self.stop()
+            raise
         return self
 
     def stop(self):
         """Stops recording; returns the Recording (also kept as .recording)."""
-        if self._process is None:
+        if self._thread is None:
             return self.recording
-        if self._process.poll() is None:
-            self._process.terminate()
-            try:
-                self._process.wait(timeout=3)
-            except subprocess.TimeoutExpired:
-                self._process.kill()
-                self._process.wait()
+        # The reader takes what parec wrote before it ended; only then is its pipe closed.
+        self._process.signal(signal.SIGTERM)
         self._thread.join(timeout=3)
-        self._process.stderr.close()
-        self._process = None
+        self._process.stop()
+        self._thread.join(timeout=3)
+        self._thread = None
         with self._lock:
             chunks = list(self._chunks)
         self.recording = Recording(self.path, chunks, self._started_at)
         return self.recording
 
     def _read(self):
-        fd = self._process.stdout.fileno()
+        fd = self._process.stdout_pipe.fileno()
         total, pending = 0, b""
         with open(self.path, "wb") as out:
             while True:
@@ -126,7 +116,6 @@ class Recorder:
                 peak = max(max(samples, default=0), -min(samples, default=0)) / FULL_SCALE
                 with self._lock:
                     self._chunks.append((now, total, peak))
-        self._process.stdout.close()
 
     # -- live queries ------------------------------------------------------------------------
 

@@ -2,11 +2,10 @@
 and the calls and their replies are read back as plain records."""
 
 import re
-import subprocess
 from dataclasses import dataclass, field
 
-from . import pids
-from .util import artifact_path, wait_until
+from .child import Child
+from .util import artifact_path
 
 _HEADER = re.compile(r"^(method call|method return|error|signal) (.*)$")
 _FIELD = re.compile(r"(\w+)=([^ ;]+)")
@@ -29,9 +28,9 @@ class Message:
         return self.fields.get("member")
 
 
-class BusMonitor:
+class BusMonitor(Child):
     """dbus-monitor on a desktop's session bus, for the match rules given, into artifact
-    `<name>.txt`. Start it before what it should see.
+    `<name>.txt`. Start it before what it should see: it is ready once it reports its own name.
 
         with BusMonitor(desktop.env, "notify", ["interface='org.freedesktop.Notifications'"]) as m:
             ...
@@ -39,41 +38,13 @@ class BusMonitor:
     """
 
     def __init__(self, env, name, rules):
-        self.env = env
-        self.path = artifact_path(f"{name}.txt")
-        self.rules = list(rules)
-        self._popen = None
-        self._started = None
-
-    def __enter__(self):
-        return self.start()
-
-    def __exit__(self, *exc):
-        self.stop()
-        return False
-
-    def start(self, timeout=10.0):
-        """Starts dbus-monitor; returns once it is watching (it reports its own name first)."""
-        with open(self.path, "wb") as out:
-            self._popen = subprocess.Popen(
-                ["dbus-monitor", "--address", self.env["DBUS_SESSION_BUS_ADDRESS"], *self.rules],
-                stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, env=self.env,
-                start_new_session=True)
-        self._started = pids.start_time(self._popen.pid)
-        wait_until(lambda: "NameLost" in self.path.read_text(errors="replace")
-                   or self._popen.poll() is not None, timeout=timeout, what="dbus-monitor")
-        if self._popen.poll() is not None:
-            raise RuntimeError(f"dbus-monitor exited: {self.path.read_text(errors='replace')}")
-        return self
-
-    def stop(self):
-        if self._popen is not None:
-            pids.terminate(self._popen.pid, self._started, child=self._popen)
-            self._popen = None
+        super().__init__(["dbus-monitor", "--address", env["DBUS_SESSION_BUS_ADDRESS"], *rules],
+                         name, env=env, log=artifact_path(f"{name}.txt"),
+                         ready=lambda: "NameLost" in self.log_text())
 
     def messages(self):
         found = []
-        for line in self.path.read_text(errors="replace").splitlines():
+        for line in self.log_text().splitlines():
             header = _HEADER.match(line)
             if header:
                 found.append(Message(header.group(1), dict(_FIELD.findall(header.group(2)))))

@@ -3,15 +3,12 @@ services run as child processes: a StatusNotifierItem watcher and a notification
 """
 
 import json
-import os
-import subprocess
 import sys
-from pathlib import Path
 
 import dbus
 
-from . import pids
-from .util import artifact_path, wait_until
+from .child import Child
+from .util import artifact_path, package_env, wait_until
 
 WATCHER_NAME = "org.kde.StatusNotifierWatcher"
 WATCHER_PATH = "/StatusNotifierWatcher"
@@ -100,15 +97,9 @@ class BusClient:
         wait_until(lambda: self.has_owner(name), timeout=timeout, what=f"{name} on the bus")
 
 
-def _package_env(env):
-    env = dict(env)
-    package_root = str(Path(__file__).resolve().parent.parent)
-    env["PYTHONPATH"] = os.pathsep.join(p for p in (package_root, env.get("PYTHONPATH")) if p)
-    return env
-
-
-class ChildService:
-    """A helper process on the bus that logs events as JSON lines into an artifact file.
+class ChildService(Child):
+    """A helper process on the bus that logs events as JSON lines into artifact `<name>.jsonl`;
+    its own output goes to `log`, else to artifact `<name>.log`. Ready once it owns its name.
 
     Subclasses give `module` (run with python3 -m), `bus_name` and extra arguments.
     """
@@ -116,56 +107,33 @@ class ChildService:
     module = None
     bus_name = None
 
-    def __init__(self, env, name, args=()):
-        self.env = env
-        self.log_path = artifact_path(f"{name}.jsonl")
-        self.stderr_path = artifact_path(f"{name}.log")
-        self.args = list(args)
-        self.pid = None
-        self._started = None
-        self._popen = None
+    def __init__(self, env, name, args=(), log=None):
+        self.events_path = artifact_path(f"{name}.jsonl")
+        super().__init__([sys.executable, "-m", self.module, "--log", self.events_path, *args],
+                         name, env=package_env(env), log=log, ready=self._owns_name)
+        self._bus = None
 
-    def __enter__(self):
-        return self.start()
+    def spawn(self):
+        self.events_path.write_text("")
+        return super().spawn()
 
-    def __exit__(self, *exc):
-        self.stop()
-        return False
+    def wait_ready(self, timeout=10.0):
+        try:
+            super().wait_ready(timeout)
+        finally:
+            if self._bus is not None:
+                self._bus.close()
+                self._bus = None
 
-    def start(self, timeout=10.0):
-        """Starts the process; returns once it owns its name on the bus."""
-        self.log_path.write_text("")
-        with open(self.stderr_path, "wb") as err:
-            self._popen = subprocess.Popen(
-                [sys.executable, "-m", self.module, "--log", str(self.log_path), *self.args],
-                stdin=subprocess.DEVNULL, stdout=err, stderr=err, env=_package_env(self.env),
-                start_new_session=True)
-        self.pid = self._popen.pid
-        self._started = pids.start_time(self.pid)
-        with BusClient(self.env["DBUS_SESSION_BUS_ADDRESS"]) as bus:
-            def ready():
-                if self._popen.poll() is not None:
-                    raise RuntimeError(f"{self.module} exited: {self.stderr_path.read_text()}")
-                return bus.has_owner(self.bus_name)
-            try:
-                wait_until(ready, timeout=timeout, what=f"{self.bus_name} from {self.module}")
-            except BaseException:
-                self.stop()
-                raise
-        return self
-
-    def stop(self):
-        if self.pid is not None:
-            pids.terminate(self.pid, self._started, child=self._popen)
-            self.pid = None
-
-    def running(self):
-        return self.pid is not None and pids.is_alive(self.pid, self._started)
+    def _owns_name(self):
+        if self._bus is None:
+            self._bus = BusClient(self.env["DBUS_SESSION_BUS_ADDRESS"])
+        return self._bus.has_owner(self.bus_name)
 
     def events(self, kind=None):
         """Logged events (dicts with an "event" key), optionally only those of `kind`."""
         events = []
-        for line in self.log_path.read_text().splitlines():
+        for line in self.events_path.read_text().splitlines():
             if line.strip():
                 event = json.loads(line)
                 if kind is None or event.get("event") == kind:
@@ -189,9 +157,11 @@ class StatusNotifierWatcher(ChildService):
 
     module = "palmora_e2e.sni_watcher"
     bus_name = WATCHER_NAME
+    # As a tray host (palmora_e2e.tray): it runs on the bus alone.
+    needs_x11 = False
 
-    def __init__(self, env, name="sni-watcher"):
-        super().__init__(env, name)
+    def __init__(self, env, name="sni-watcher", log=None):
+        super().__init__(env, name, log=log)
 
     def items(self):
         """RegisteredStatusNotifierItems, e.g. [":1.7/StatusNotifierItem"]."""

@@ -8,24 +8,28 @@ server is the X display (xwayland=False leaves that out: a Wayland-only desktop,
 Everything runs on free displays, private sockets and private XDG directories, so several runs
 can share the machine. Only the processes started here are stopped, by pid.
 
-As a context manager:
+HeadlessDesktop is how a scenario gets a desktop. Under the CTest fixture e2e_desktop (the
+scenario's header asks for it) start() joins the fixture's desktop when it has the components
+asked for, and stop() leaves it running; otherwise the desktop is the scenario's own:
 
-    with HeadlessDesktop(tray=True, notifyd=False) as desktop:
-        subprocess.run(["xdotool", "getdisplaygeometry"], env=desktop.env)
+    desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
+    self.addCleanup(desktop.stop)
 
-As a CTest fixture (or by hand):
+    with HeadlessDesktop(tray=None) as desktop:
+        desktop.run(["xdotool", "getdisplaygeometry"])
 
-    python3 -m palmora_e2e.desktop start --state DIR [--no-tray] [--no-notifyd] [--a11y] [--wayland]
+The fixture's commands (or by hand):
+
+    python3 -m palmora_e2e.desktop start --state DIR [--tray HOST | --no-tray] [--no-notifyd]
+                                                     [--a11y] [--wayland]
     python3 -m palmora_e2e.desktop stop --state DIR
 """
 
 import argparse
-import contextlib
+import json
 import os
 import re
-import select
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -33,7 +37,9 @@ import time
 from pathlib import Path
 
 from . import pids
-from .util import Timeout, artifacts_dir, wait_until
+from .child import READY_FD, Child, ChildError
+from .tray import HOSTS, tray_host
+from .util import artifacts_dir
 
 SCREEN = "1280x800x24"
 NULL_SINK = "palmora_null"
@@ -44,6 +50,8 @@ STARTUP_TIMEOUT = 15.0
 AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 # The compositor's socket, in the run's own XDG_RUNTIME_DIR.
 WAYLAND_SOCKET = "wayland-palmora"
+# Set by CTest for a scenario under the e2e_desktop fixture: the fixture's state directory.
+STATE_VARIABLE = "PALMORA_E2E_STATE"
 
 # Variables of an enclosing desktop session that would lead children to the wrong display,
 # bus or desktop integration.
@@ -92,7 +100,8 @@ class DesktopError(RuntimeError):
 
 
 class HeadlessDesktop:
-    """One desktop session. Attributes once started:
+    """One desktop session. `tray` names its tray host (a key of palmora_e2e.tray.HOSTS), or is
+    None for a desktop without one. Attributes once started:
 
     env          full environment for child processes (os.environ plus `overrides`)
     overrides    only the variables this desktop sets
@@ -101,35 +110,40 @@ class HeadlessDesktop:
     bus_address  the private session bus address
     pulse_server "unix:<run dir>/pulse/native"
     run_dir      the run's private directory (removed on stop unless keep_run_dir)
-    processes    {name: (pid, start time)} of what this desktop started
+    processes    {name: Child} of what this desktop started, in the order started
+    tray_host    the tray host this desktop started (palmora_e2e.tray), else None
+    shared       True when this is the CTest fixture's desktop, joined rather than started
 
     With a11y, Qt applications started in `env` join the accessibility bus (as they would under a
     screen reader), and palmora_e2e.atspi reads and drives them there.
     """
 
-    def __init__(self, tray=True, notifyd=True, screen=SCREEN, keep_run_dir=None, a11y=False,
-                 wayland=False, xwayland=True):
-        if wayland and not xwayland and (tray or notifyd):
-            raise ValueError("the tray host and the notification daemon need XWayland")
+    def __init__(self, tray="trayer", notifyd=True, a11y=False, wayland=False, xwayland=True,
+                 screen=SCREEN, keep_run_dir=None):
+        if tray is not None and tray not in HOSTS:
+            raise ValueError(f"unknown tray host {tray!r}; one of {sorted(HOSTS)}")
+        if wayland and not xwayland and (notifyd or (tray and HOSTS[tray].needs_x11)):
+            raise ValueError("the notification daemon and an X tray host need XWayland")
         self.tray = tray
         self.notifyd = notifyd
         self.a11y = a11y
-        self.screen = screen
         self.wayland = wayland
         self.xwayland = xwayland
-        self.wayland_display = None
+        self.screen = screen
         if keep_run_dir is None:
             keep_run_dir = os.environ.get("PALMORA_E2E_KEEP_RUN") == "1"
         self.keep_run_dir = keep_run_dir
+        self.shared = False
         self.run_dir = None
         self.display = None
+        self.wayland_display = None
         self.bus_address = None
         self.pulse_server = None
         self.overrides = {}
         self.env = {}
         self.processes = {}
+        self.tray_host = None
         self.startup_seconds = None
-        self._popen = {}
 
     # -- lifecycle ---------------------------------------------------------------------------
 
@@ -143,67 +157,25 @@ class HeadlessDesktop:
         return False
 
     def start(self):
-        began = time.monotonic()
-        self.run_dir = Path(tempfile.mkdtemp(prefix="palmora-e2e-"))
-        try:
-            self._make_dirs()
-            if self.wayland:
-                self._start_compositor_and_bus()
-            else:
-                self._start_xvfb_and_bus()
-            self._build_env()
-            if self.a11y:
-                self._spawn("at-spi", [AT_SPI_BUS_LAUNCHER, "--launch-immediately"])
-            self._spawn_sound_server()
-            if self.tray:
-                self._spawn("trayer", ["trayer", "--edge", "top", "--align", "right",
-                                       "--widthtype", "request", "--height", "24",
-                                       "--transparent", "false"])
-            if self.notifyd:
-                self._spawn("dunst", ["dunst"])
-            self._wait_ready("pulseaudio", self._pulse_ready)
-            if self.tray:
-                self._wait_ready("trayer", self._trayer_ready)
-            if self.notifyd:
-                self._wait_ready("dunst", self._notifyd_ready)
-            if self.a11y:
-                self._wait_ready("at-spi", self._a11y_ready)
-        except BaseException:
-            self.save_logs()
-            self.stop()
-            raise
-        self.startup_seconds = time.monotonic() - began
-        return self
+        """Joins the CTest fixture's desktop when the scenario runs under it and it has the
+        components asked for, else starts a desktop of its own; returns self."""
+        state = os.environ.get(STATE_VARIABLE)
+        if state and self._join(Path(state)):
+            return self
+        return self._launch()
 
     def stop(self):
-        """Stops what this desktop started, newest first, and removes the run dir."""
+        """Stops what this desktop started, newest first, and removes the run dir. A joined
+        desktop is left running."""
+        if self.shared:
+            return
         for name in reversed(list(self.processes)):
-            pid, started = self.processes.pop(name)
-            pids.terminate(pid, started, child=self._popen.pop(name, None))
+            process = self.processes.pop(name)
+            process.stop()
             if name in X_SERVERS:
-                _remove_stale_x_lock(self.display, pid)
+                _remove_stale_x_lock(self.display, process.pid)
         if self.run_dir is not None and not self.keep_run_dir:
             shutil.rmtree(self.run_dir, ignore_errors=True)
-
-    @classmethod
-    def attach(cls, state_dir):
-        """A desktop started by `start --state state_dir` (e.g. the CTest fixture). It is used,
-        never stopped, from here: stop() leaves it running."""
-        state_dir = Path(state_dir)
-        desktop = cls(keep_run_dir=True)
-        desktop.env = environment_from_state(state_dir)
-        desktop.overrides = {k: desktop.env[k] for k in _read_env_file(state_dir)}
-        desktop.display = desktop.env.get("DISPLAY")
-        desktop.wayland_display = desktop.env.get("WAYLAND_DISPLAY")
-        desktop.bus_address = desktop.env["DBUS_SESSION_BUS_ADDRESS"]
-        desktop.pulse_server = desktop.env["PULSE_SERVER"]
-        desktop.run_dir = Path((state_dir / "run_dir").read_text().strip())
-        options = (state_dir / "options").read_text().split()
-        desktop.tray = "tray" in options
-        desktop.notifyd = "notifyd" in options
-        desktop.a11y = "a11y" in options
-        desktop.wayland = "wayland" in options
-        return desktop
 
     def save_logs(self, dest=None):
         """Copies the components' logs into the artifacts dir (or `dest`); returns that dir."""
@@ -213,29 +185,47 @@ class HeadlessDesktop:
         shutil.copytree(self.run_dir / "logs", dest, dirs_exist_ok=True)
         return dest
 
-    # -- the sound server --------------------------------------------------------------------
+    def _options(self):
+        return {"tray": self.tray, "notifyd": self.notifyd, "a11y": self.a11y,
+                "wayland": self.wayland, "xwayland": self.xwayland, "screen": self.screen}
 
-    def _spawn_sound_server(self):
-        self._spawn("pulseaudio", ["pulseaudio", "-n", "--daemonize=no", "--system=false",
-                                   "--exit-idle-time=-1", "--disallow-exit",
-                                   "--disable-shm=yes", "--use-pid-file=no",
-                                   "-F", str(self.run_dir / "session.pa")])
+    def _join(self, state_dir):
+        """Takes the fixture's desktop described in `state_dir` if it is up and alike."""
+        try:
+            options = json.loads((state_dir / "options").read_text())
+            overrides = _read_env_file(state_dir)
+            run_dir = Path((state_dir / "run_dir").read_text().strip())
+        except (OSError, ValueError):
+            return False
+        if options != self._options():
+            return False
+        self.shared = True
+        self.keep_run_dir = True
+        self.overrides = overrides
+        self.env = _clean_environ()
+        self.env.update(overrides)
+        self.display = self.env.get("DISPLAY")
+        self.wayland_display = self.env.get("WAYLAND_DISPLAY")
+        self.bus_address = self.env["DBUS_SESSION_BUS_ADDRESS"]
+        self.pulse_server = self.env["PULSE_SERVER"]
+        self.run_dir = run_dir
+        return True
+
+    # -- the sound server --------------------------------------------------------------------
 
     def stop_sound_server(self, kill=True):
         """Ends the sound server as a crash would (SIGKILL), or by SIGTERM if not `kill`.
-        Only for a desktop of this run's own (not one attached from the fixture)."""
-        pid, started = self.processes.pop("pulseaudio")
-        popen = self._popen.pop("pulseaudio", None)
-        if kill and pids.is_alive(pid, started):
-            os.kill(pid, signal.SIGKILL)
-        pids.terminate(pid, started, child=popen)
+        Only for a desktop of this run's own (not one joined from the fixture)."""
+        if self.shared:
+            raise RuntimeError("the shared desktop's sound server is not this scenario's to stop")
+        server = self.processes["pulseaudio"]
+        server.kill() if kill else server.stop()
         # A killed server leaves its socket behind; the new one must not find it in use.
         (self.run_dir / "pulse" / "native").unlink(missing_ok=True)
 
     def start_sound_server(self):
         """Starts the sound server again, with the same sinks and socket; returns once ready."""
-        self._spawn_sound_server()
-        self._wait_ready("pulseaudio", self._pulse_ready)
+        self.processes["pulseaudio"].start(STARTUP_TIMEOUT)
 
     # -- conveniences ------------------------------------------------------------------------
 
@@ -254,6 +244,41 @@ class HeadlessDesktop:
 
     # -- starting ----------------------------------------------------------------------------
 
+    def _launch(self):
+        began = time.monotonic()
+        self.run_dir = Path(tempfile.mkdtemp(prefix="palmora-e2e-"))
+        try:
+            self._make_dirs()
+            if self.wayland:
+                self._start_compositor_and_bus()
+            else:
+                self._start_xvfb_and_bus()
+            self._build_env()
+            # Spawned together, then waited for: they get ready side by side.
+            parts = []
+            if self.a11y:
+                parts.append(self._child("at-spi", [AT_SPI_BUS_LAUNCHER, "--launch-immediately"],
+                                         ready=self._a11y_ready))
+            parts.append(self._child("pulseaudio", self._sound_server_args(),
+                                     ready=self._pulse_ready))
+            if self.tray:
+                self.tray_host = tray_host(self.tray, self.env, log=self._log(self.tray))
+                parts.append(self.tray_host)
+            if self.notifyd:
+                parts.append(self._child("dunst", ["dunst"], ready=self._notifyd_ready))
+            for part in parts:
+                self._spawn(part)
+            for part in parts:
+                part.wait_ready(STARTUP_TIMEOUT)
+        except BaseException as error:
+            self.save_logs()
+            self.stop()
+            if isinstance(error, ChildError):
+                raise DesktopError(str(error)) from None
+            raise
+        self.startup_seconds = time.monotonic() - began
+        return self
+
     def _make_dirs(self):
         for sub in ("home", "config", "data", "state", "cache", "pulse", "dbus", "dbus-services",
                     "logs"):
@@ -269,18 +294,12 @@ class HeadlessDesktop:
 
     def _start_xvfb_and_bus(self):
         # The X server and the bus start side by side; each prints one line when ready.
-        xvfb_fd = self._spawn_xvfb()
-        try:
-            bus_fd = self._spawn_bus()
-        except BaseException:
-            os.close(xvfb_fd)
-            raise
-        try:
-            self.display = ":" + self._read_line(xvfb_fd, "xvfb")
-        except BaseException:
-            os.close(bus_fd)
-            raise
-        self.bus_address = self._read_line(bus_fd, "dbus")
+        xvfb = self._spawn(self._child("xvfb", ["Xvfb", "-displayfd", READY_FD, "-screen", "0",
+                                                self.screen, "-nolisten", "tcp", "-noreset"],
+                                       env=_clean_environ()))
+        bus = self._spawn(self._bus_daemon())
+        self.display = ":" + xvfb.read_line(STARTUP_TIMEOUT)
+        self.bus_address = bus.read_line(STARTUP_TIMEOUT)
 
     def _start_compositor_and_bus(self):
         """weston on its headless backend, with XWayland unless left out. weston starts the
@@ -289,12 +308,7 @@ class HeadlessDesktop:
         env = _clean_environ()
         env.pop("DISPLAY", None)
         env["XDG_RUNTIME_DIR"] = str(self.run_dir / "runtime")
-        log = self.run_dir / "logs" / "weston.log"
-        self._spawn("weston", ["weston", "--backend=headless-backend.so", "--no-config",
-                               f"--socket={WAYLAND_SOCKET}", f"--width={width}",
-                               f"--height={height}", "--idle-time=0", f"--log={log}"]
-                    + (["--xwayland"] if self.xwayland else []), env=env)
-        bus_fd = self._spawn_bus()
+        log = self._log("weston")
         socket = self.run_dir / "runtime" / WAYLAND_SOCKET
         listening = re.compile(r"xserver listening on display (:\d+)")
 
@@ -308,87 +322,43 @@ class HeadlessDesktop:
                 self.display = match.group(1)
             return match is not None
 
-        try:
-            self._wait_ready("weston", ready)
-        except BaseException:
-            os.close(bus_fd)
-            raise
+        weston = self._spawn(self._child(
+            "weston", ["weston", "--backend=headless-backend.so", "--no-config",
+                       f"--socket={WAYLAND_SOCKET}", f"--width={width}", f"--height={height}",
+                       "--idle-time=0", f"--log={log}"]
+            + (["--xwayland"] if self.xwayland else []), env=env, ready=ready))
+        bus = self._spawn(self._bus_daemon())
+        weston.wait_ready(STARTUP_TIMEOUT)
         self.wayland_display = WAYLAND_SOCKET
-        self.bus_address = self._read_line(bus_fd, "dbus")
+        self.bus_address = bus.read_line(STARTUP_TIMEOUT)
 
-    def _spawn_xvfb(self):
-        read_fd, write_fd = os.pipe()
-        try:
-            self._spawn("xvfb", ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", self.screen,
-                                 "-nolisten", "tcp", "-noreset"], pass_fds=(write_fd,), env=None)
-        finally:
-            os.close(write_fd)
-        return read_fd
+    def _bus_daemon(self):
+        return self._child("dbus", ["dbus-daemon", f"--config-file={self.run_dir / 'bus.conf'}",
+                                    f"--print-address={READY_FD}", "--nofork", "--nopidfile",
+                                    "--nosyslog"], env=_clean_environ())
 
-    def _spawn_bus(self):
-        read_fd, write_fd = os.pipe()
-        try:
-            self._spawn("dbus", ["dbus-daemon", f"--config-file={self.run_dir / 'bus.conf'}",
-                                 f"--print-address={write_fd}", "--nofork", "--nopidfile",
-                                 "--nosyslog"], pass_fds=(write_fd,), env=None)
-        finally:
-            os.close(write_fd)
-        return read_fd
+    def _sound_server_args(self):
+        return ["pulseaudio", "-n", "--daemonize=no", "--system=false", "--exit-idle-time=-1",
+                "--disallow-exit", "--disable-shm=yes", "--use-pid-file=no",
+                "-F", self.run_dir / "session.pa"]
 
-    def _spawn(self, name, args, pass_fds=(), env=False):
-        if env is False:
-            env = self.env
-        elif env is None:
-            env = _clean_environ()
-        log = open(self.run_dir / "logs" / f"{name}.log", "wb")
-        with log:
-            # Own session and no inherited stdio: CTest waits for the pipes of whatever the
-            # fixture leaves running.
-            popen = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                                     env=env, pass_fds=pass_fds, start_new_session=True,
-                                     cwd=self.run_dir)
-        self._popen[name] = popen
-        self.processes[name] = (popen.pid, pids.start_time(popen.pid))
-        return popen
+    def _spawn(self, part):
+        """Spawns a component (or the tray host) and keeps its processes, which stop() ends."""
+        part.spawn()
+        self.processes.update((child.name, child) for child in part.children())
+        return part
 
-    def _read_line(self, fd, name):
-        """Reads the one line a component prints when it is ready."""
-        deadline = time.monotonic() + STARTUP_TIMEOUT
-        data = b""
-        try:
-            while not data.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                if left <= 0 or not select.select([fd], [], [], left)[0]:
-                    raise DesktopError(f"{name} did not get ready\n{self._log_tail(name)}")
-                chunk = os.read(fd, 256)
-                if not chunk:
-                    raise DesktopError(f"{name} exited while starting\n{self._log_tail(name)}")
-                data += chunk
-        finally:
-            os.close(fd)
-        return data.decode().strip()
+    def _child(self, name, args, env=None, ready=None):
+        """A component of this desktop, logging into the run's logs/ (env: this desktop's)."""
+        return Child(args, name, env=self.env if env is None else env, log=self._log(name),
+                     cwd=self.run_dir, ready=ready)
 
-    def _wait_ready(self, name, ready):
-        pid, started = self.processes[name]
-
-        def check():
-            if not pids.is_alive(pid, started):
-                raise DesktopError(f"{name} exited while starting\n{self._log_tail(name)}")
-            return ready()
-
-        try:
-            wait_until(check, timeout=STARTUP_TIMEOUT, interval=0.02, what=f"{name} to get ready")
-        except Timeout as error:
-            raise DesktopError(f"{error}\n{self._log_tail(name)}") from None
+    def _log(self, name):
+        return self.run_dir / "logs" / f"{name}.log"
 
     def _pulse_ready(self):
         result = subprocess.run(["pactl", "info"], env=self.env, capture_output=True, text=True)
         return result.returncode == 0 and f"Default Sink: {NULL_SINK}" in result.stdout
-
-    def _trayer_ready(self):
-        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "trayer"],
-                                env=self.env, capture_output=True, text=True)
-        return result.returncode == 0 and result.stdout.strip() != ""
 
     def _notifyd_ready(self):
         result = subprocess.run(
@@ -402,13 +372,6 @@ class HeadlessDesktop:
             ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
              "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True, text=True)
         return result.returncode == 0 and "unix:" in result.stdout
-
-    def _log_tail(self, name, lines=20):
-        try:
-            text = (self.run_dir / "logs" / f"{name}.log").read_text(errors="replace")
-        except OSError:
-            return ""
-        return "\n".join(text.splitlines()[-lines:])
 
     def _build_env(self):
         run = self.run_dir
@@ -481,38 +444,14 @@ def _read_env_file(state_dir):
     return values
 
 
-def environment_from_state(state_dir):
-    """The full child environment of a desktop started with `start --state state_dir`."""
-    env = _clean_environ()
-    env.update(_read_env_file(state_dir))
-    return env
-
-
-@contextlib.contextmanager
-def session(tray=True, notifyd=True, a11y=False, wayland=False):
-    """The desktop a scenario runs on: the CTest fixture's (named by $PALMORA_E2E_STATE) when it
-    is up and has the same components, else a fresh one of its own, stopped afterwards."""
-    state = os.environ.get("PALMORA_E2E_STATE")
-    if state and (Path(state) / "env").exists():
-        shared = HeadlessDesktop.attach(state)
-        if (shared.tray, shared.notifyd, shared.a11y, shared.wayland) == (tray, notifyd, a11y,
-                                                                          wayland):
-            yield shared
-            return
-    with HeadlessDesktop(tray=tray, notifyd=notifyd, a11y=a11y, wayland=wayland) as own:
-        yield own
-
-
 def _write_state(desktop, state_dir):
     state_dir.mkdir(parents=True, exist_ok=True)
     (state_dir / "env").write_text(
         "".join(f"{key}={value}\n" for key, value in desktop.overrides.items()))
-    (state_dir / "pids").write_text(
-        "".join(f"{name} {pid} {started}\n" for name, (pid, started) in desktop.processes.items()))
+    (state_dir / "pids").write_text("".join(f"{name} {process.pid} {process.started}\n"
+                                            for name, process in desktop.processes.items()))
     (state_dir / "run_dir").write_text(f"{desktop.run_dir}\n")
-    options = [name for name, on in (("tray", desktop.tray), ("notifyd", desktop.notifyd),
-                                     ("a11y", desktop.a11y), ("wayland", desktop.wayland)) if on]
-    (state_dir / "options").write_text(" ".join(options) + "\n")
+    (state_dir / "options").write_text(json.dumps(desktop._options()) + "\n")
 
 
 def _stop_from_state(state_dir):
@@ -539,6 +478,8 @@ def main(argv=None):
     parser = argparse.ArgumentParser(prog="python3 -m palmora_e2e.desktop")
     parser.add_argument("command", choices=("start", "stop"))
     parser.add_argument("--state", required=True, type=Path, help="dir for env, pids, run_dir")
+    parser.add_argument("--tray", default="trayer", choices=sorted(HOSTS),
+                        help="the tray host (default: trayer)")
     parser.add_argument("--no-tray", action="store_true", help="start without a tray host")
     parser.add_argument("--no-notifyd", action="store_true",
                         help="start without a notification daemon")
@@ -553,16 +494,15 @@ def main(argv=None):
         return 0
     # A leftover from an aborted run would otherwise be forgotten.
     _stop_from_state(args.state)
-    desktop = HeadlessDesktop(tray=not args.no_tray, notifyd=not args.no_notifyd, a11y=args.a11y,
-                              wayland=args.wayland)
+    desktop = HeadlessDesktop(tray=None if args.no_tray else args.tray,
+                              notifyd=not args.no_notifyd, a11y=args.a11y, wayland=args.wayland)
     try:
-        desktop.start()
+        # Started, never joined: this is the desktop others join.
+        desktop._launch()
     except DesktopError as error:
         print(f"headless desktop failed to start: {error}", file=sys.stderr)
         return 1
     _write_state(desktop, args.state)
-    # Popen objects must not reap or kill anything when this process exits.
-    desktop._popen.clear()
     print(f"headless desktop ready in {desktop.startup_seconds:.2f} s: DISPLAY={desktop.display} "
           f"state={args.state}")
     return 0

@@ -4,14 +4,13 @@ import os
 import secrets
 import shutil
 import socket
-import subprocess
 import tempfile
 import urllib.error
 import urllib.request
 from pathlib import Path
 
-from . import pids
-from .util import artifact_path, wait_until
+from .child import Child
+from .util import Startable, artifact_path, wait_until
 
 # The server's own default burst-on-connect.
 DEFAULT_BURST_SIZE = 65535
@@ -45,17 +44,30 @@ def free_port():
         return probe.getsockname()[1]
 
 
-class Icecast:
+class Icecast(Startable):
     """icecast2 on 127.0.0.1 with a password made for this run, and one ffmpeg source per
     mount playing a sine. `burst_size` is the recent stream a new listener gets at once
-    (the server's default is 65535 bytes; 0 sends none)."""
+    (the server's default is 65535 bytes; 0 sends none). Each process logs to artifact
+    `<name>[-ffmpeg-<mount>].log`, and stop() keeps the server's own logs beside them.
+
+        icecast = Icecast(desktop.env).start()
+        icecast.feed("/radio.mp3", 440, ["-c:a", "libmp3lame", "-f", "mp3"])
+        icecast.wait_for_mounts(["/radio.mp3"])
+    """
 
     def __init__(self, env, burst_size=DEFAULT_BURST_SIZE, name="icecast"):
         self.env = env
         self.name = name
+        self.burst_size = int(burst_size)
+        self.port = None
+        self.password = None
+        self.dir = None
+        self.processes = []
+
+    def start(self, timeout=10.0):
+        """Starts the server; returns once it answers."""
         self.port = free_port()
         self.password = secrets.token_urlsafe(18)
-        self.processes = []
         self.dir = Path(tempfile.mkdtemp(prefix="palmora-icecast-"))
         os.chmod(self.dir, 0o755)
         logdir = self.dir / "log"
@@ -69,20 +81,21 @@ class Icecast:
         config.write_text(CONFIG.format(password=self.password,
                                         admin_password=secrets.token_urlsafe(18),
                                         port=self.port, logdir=logdir, changeowner=changeowner,
-                                        burst_size=int(burst_size)))
+                                        burst_size=self.burst_size))
         config.chmod(0o600)
-        self._spawn(name, ["icecast2", "-c", str(config)])
-        wait_until(self._answers, timeout=10, what="icecast2 to answer")
+        self._start(Child(["icecast2", "-c", config], self.name, env=self.env,
+                          ready=self._answers), timeout)
+        return self
 
     def url(self, mount):
         return f"http://127.0.0.1:{self.port}{mount}"
 
     def feed(self, mount, frequency, output):
         target = f"icecast://source:{self.password}@127.0.0.1:{self.port}{mount}"
-        self._spawn(f"{self.name}-ffmpeg{mount.replace('/', '-')}",
-                    ["ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "warning", "-re",
-                     "-f", "lavfi", "-i", f"sine=frequency={frequency}", "-ac", "2",
-                     *output, target])
+        self._start(Child(["ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "warning", "-re",
+                           "-f", "lavfi", "-i", f"sine=frequency={frequency}", "-ac", "2",
+                           *output, target],
+                          f"{self.name}-ffmpeg{mount.replace('/', '-')}", env=self.env))
 
     def wait_for_mounts(self, mounts, timeout=15):
         # A mount answers 404 until its source has connected.
@@ -96,18 +109,23 @@ class Icecast:
                    what=f"mounts {sorted(mounts)}")
 
     def stop(self):
-        for popen, started, log in reversed(self.processes):
-            pids.terminate(popen.pid, started, child=popen)
-            log.close()
+        for process in reversed(self.processes):
+            process.stop()
+        self.processes = []
+        if self.dir is None:
+            return
         for log in (self.dir / "log").glob("*.log"):
             shutil.copy(log, artifact_path(f"{self.name}-{log.name}"))
         shutil.rmtree(self.dir, ignore_errors=True)
+        self.dir = None
 
-    def _spawn(self, name, args):
-        log = open(artifact_path(f"{name}.log"), "wb")
-        popen = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                                 env=self.env, start_new_session=True)
-        self.processes.append((popen, pids.start_time(popen.pid), log))
+    def _start(self, process, timeout=10.0):
+        self.processes.append(process)
+        try:
+            process.start(timeout)
+        except BaseException:
+            self.stop()
+            raise
 
     def _answers(self):
         try:

@@ -3,11 +3,9 @@
 import os
 import re
 import shutil
-import signal
-import subprocess
 from pathlib import Path
 
-from . import pids
+from .child import Child
 from .util import Timeout, artifact_path, wait_until
 from .webserver import ScriptedHttpServer
 
@@ -43,7 +41,7 @@ def demo_station_binary():
     return os.environ.get("PALMORA_DEMO_STATION") or None
 
 
-class App:
+class App(Child):
     """One run of a program (the app by default) in a desktop's environment.
 
     stdout and stderr go to artifacts `<name>.stdout` and `<name>.stderr`.
@@ -53,71 +51,20 @@ class App:
     """
 
     def __init__(self, env, args=(), binary=None, name="palmora", extra_env=None, cwd=None):
-        self.binary = binary or palmora_binary()
-        self.args = [str(a) for a in args]
-        self.env = dict(env)
-        self.env.update(extra_env or {})
-        self.name = name
-        self.cwd = cwd
+        env = dict(env)
+        env.update(extra_env or {})
         self.stdout_path = artifact_path(f"{name}.stdout")
-        self.stderr_path = artifact_path(f"{name}.stderr")
-        self.pid = None
-        self.returncode = None
-        self._started = None
-        self._popen = None
-
-    def __enter__(self):
-        return self.start()
-
-    def __exit__(self, *exc):
-        self.stop()
-        return False
-
-    def start(self):
-        with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
-            self._popen = subprocess.Popen([self.binary, *self.args], stdin=subprocess.DEVNULL,
-                                           stdout=out, stderr=err, env=self.env, cwd=self.cwd,
-                                           start_new_session=True)
-        self.pid = self._popen.pid
-        self._started = pids.start_time(self.pid)
-        self.returncode = None
-        return self
-
-    def running(self):
-        if self._popen is None:
-            return False
-        return self._popen.poll() is None and pids.is_alive(self.pid, self._started)
-
-    def wait(self, timeout=10.0):
-        """Waits for the program to exit; returns its exit status (negative: killed by signal).
-
-        Raises util.Timeout if it still runs after `timeout` seconds (it keeps running).
-        """
-        try:
-            self.returncode = self._popen.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise Timeout(f"{self.name} still running after {timeout:g} s") from None
-        return self.returncode
+        super().__init__([binary or palmora_binary(), *args], name, env=env,
+                         log=artifact_path(f"{name}.stderr"), stdout=self.stdout_path, cwd=cwd)
 
     def stop(self, grace=5.0):
-        """SIGTERM, then SIGKILL after `grace` s; returns the exit status (None if not started).
-        """
-        if self._popen is None:
-            return None
-        if self._popen.poll() is None:
-            pids.terminate(self.pid, self._started, grace=grace, child=self._popen)
-        self.returncode = self._popen.wait()
-        return self.returncode
-
-    def signal(self, signum=signal.SIGTERM):
-        if self.running():
-            os.kill(self.pid, signum)
+        return super().stop(grace)
 
     def stdout(self):
         return self.stdout_path.read_text(errors="replace")
 
     def stderr(self):
-        return self.stderr_path.read_text(errors="replace")
+        return self.log_text()
 
     def wait_for_output(self, pattern, timeout=10.0, stream="stderr"):
         """Waits until a line of stderr (or stdout) matches regex `pattern`; returns the match.
@@ -128,7 +75,7 @@ class App:
         def found():
             match = regex.search(read())
             if match is None and not self.running():
-                raise AssertionError(f"{self.name} exited ({self._popen.returncode}) before "
+                raise AssertionError(f"{self.name} exited ({self.stop()}) before "
                                      f"printing /{pattern}/:\n{read()[-2000:]}")
             return match
         return wait_until(found, timeout=timeout, what=f"/{pattern}/ on {self.name}'s {stream}")

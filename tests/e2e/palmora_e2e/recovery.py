@@ -21,9 +21,9 @@ MARGIN = 10.0
 def refused_then_plays(test, refusal, refuse_seconds=10.0):
     """Runs the app against a stream that answers `refusal` (a faultstream.Refuse) for
     `refuse_seconds`, then plays; asserts on `test` (a unittest.TestCase)."""
-    desktop = HeadlessDesktop(tray=True, notifyd=False).start()
+    desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
     test.addCleanup(desktop.stop)
-    station = DemoStation(desktop.env, track_length=600)
+    station = DemoStation(desktop.env, track_length=600).start()
     test.addCleanup(station.stop)
     front = FaultyStream(station.port,
                          lambda index, age: refusal if age < refuse_seconds else Forward())

@@ -1,45 +1,41 @@
 """The local demo station (tools/demo-station) as a scenario's stream and status source."""
 
 import json
-import subprocess
 import time
 import urllib.request
 
-from . import pids
+from .child import PIPE, Child, ChildError
 from .proc import demo_station_binary
-from .util import artifact_path
 
 
-class DemoStation:
+class DemoStation(Child):
     """palmora-demo-station on 127.0.0.1, on a free port or the one given. The binary is
-    $PALMORA_DEMO_STATION (set by CTest) unless `binary` names it."""
+    $PALMORA_DEMO_STATION (set by CTest) unless `binary` names it. Its log, artifact
+    `<name>.log`, is kept across runs.
+
+        station = DemoStation(desktop.env, track_length=600).start()
+    """
 
     def __init__(self, env, port=0, name="demo-station", track_length=None, binary=None):
         binary = binary or demo_station_binary()
         if not binary:
             raise RuntimeError("PALMORA_DEMO_STATION is not set (CTest sets it)")
-        args = [binary, "--port", str(port)]
+        args = [binary, "--port", port]
         if track_length:
-            args += ["--track-length", str(track_length)]
-        self.log = open(artifact_path(f"{name}.log"), "ab")
-        self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                        stderr=self.log, env=env, text=True)
-        self.started = pids.start_time(self.process.pid)
-        words = self.process.stdout.readline().split()
+            args += ["--track-length", track_length]
+        super().__init__(args, name, env=env, stdout=PIPE, append=True)
+        self.ready_at = None
+        self.base = self.station_id = self.port = None
+
+    def wait_ready(self, timeout=10.0):
+        """Returns once the station listens: it says where on its first line."""
+        words = self.read_line(timeout).split()
         if words[1:3] != ["listening", "on"]:
-            self.stop()
-            raise RuntimeError(f"the demo station did not start: {' '.join(words)}")
+            raise ChildError(f"the demo station did not start: {' '.join(words)}")
         self.ready_at = time.monotonic()
         self.base = words[3].rstrip("/")
         self.station_id = words[5]
         self.port = int(self.base.rsplit(":", 1)[1])
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
-        return False
 
     @property
     def stream_url(self):
@@ -57,7 +53,7 @@ class DemoStation:
     def tone(self):
         return self.status()["current_track"]["tone_hz"]
 
-    def stop(self):
-        pids.terminate(self.process.pid, self.started, child=self.process)
-        self.process.stdout.close()
-        self.log.close()
+    def listeners(self):
+        """How many times a listener has connected so far (the log is kept across runs, so
+        compare with a count taken before)."""
+        return self.log_text().count("listener connected")

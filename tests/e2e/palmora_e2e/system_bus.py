@@ -10,13 +10,12 @@ DBUS_SYSTEM_BUS_ADDRESS:
 
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
-from . import pids
-from .util import artifact_path
+from .child import PIPE, READY_FD, Child, ChildError
+from .util import Startable, artifact_path, package_env
 
 _CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -33,96 +32,68 @@ _CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configura
 """
 
 
-class SystemBus:
-    """A dbus-daemon of our own standing in for the system bus."""
+class SystemBus(Startable):
+    """A dbus-daemon of our own standing in for the system bus; its output goes to artifact
+    `<name>.log`."""
 
-    def __init__(self):
+    def __init__(self, name="system-bus"):
+        self.name = name
         self.dir = None
         self.address = None
-        self.pid = None
-        self._started = None
-        self._popen = None
+        self._daemon = None
 
     @property
     def env(self):
         return {"DBUS_SYSTEM_BUS_ADDRESS": self.address}
 
-    def __enter__(self):
-        return self.start()
-
-    def __exit__(self, *exc):
-        self.stop()
-        return False
-
-    def start(self):
+    def start(self, timeout=10.0):
         self.dir = Path(tempfile.mkdtemp(prefix="palmora-system-bus-"))
         (self.dir / "bus.conf").write_text(_CONFIG.format(socket_dir=self.dir))
-        self._popen = subprocess.Popen(
-            ["dbus-daemon", f"--config-file={self.dir / 'bus.conf'}", "--print-address",
-             "--nofork", "--nopidfile", "--nosyslog"],
-            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-            text=True, start_new_session=True)
-        self.pid = self._popen.pid
-        self._started = pids.start_time(self.pid)
-        self.address = self._popen.stdout.readline().strip()
-        if not self.address:
+        self._daemon = Child(["dbus-daemon", f"--config-file={self.dir / 'bus.conf'}",
+                              f"--print-address={READY_FD}", "--nofork", "--nopidfile",
+                              "--nosyslog"], self.name).spawn()
+        try:
+            self.address = self._daemon.read_line(timeout)
+        except BaseException:
             self.stop()
-            raise RuntimeError("the private system bus did not start")
+            raise
         return self
 
     def stop(self):
-        if self.pid is not None:
-            pids.terminate(self.pid, self._started, child=self._popen)
-            self._popen.stdout.close()
-            self.pid = None
+        if self._daemon is not None:
+            self._daemon.stop()
         if self.dir is not None:
             shutil.rmtree(self.dir, ignore_errors=True)
             self.dir = None
 
 
-class FakeSystemServices:
-    """NetworkManager and logind stand-ins (palmora_e2e.fake_system) on a SystemBus."""
+class FakeSystemServices(Child):
+    """NetworkManager and logind stand-ins (palmora_e2e.fake_system) on a SystemBus. Events go to
+    artifact `<name>.jsonl`, its own output to `<name>.log`."""
 
     def __init__(self, system_bus, network=70, name="fake-system"):
-        self.system_bus = system_bus
-        self.initial_network = network
-        self.log_path = artifact_path(f"{name}.jsonl")
-        self.stderr_path = artifact_path(f"{name}.log")
-        self.pid = None
-        self._started = None
-        self._popen = None
+        self.events_path = artifact_path(f"{name}.jsonl")
+        super().__init__([sys.executable, "-m", "palmora_e2e.fake_system",
+                          "--log", self.events_path, "--address", system_bus.address,
+                          "--network", int(network)],
+                         name, env=package_env(os.environ), stdin=PIPE, stdout=PIPE)
 
-    def __enter__(self):
-        return self.start()
+    def spawn(self):
+        self.events_path.write_text("")
+        return super().spawn()
 
-    def __exit__(self, *exc):
-        self.stop()
-        return False
-
-    def start(self):
-        env = dict(os.environ)
-        package_root = str(Path(__file__).resolve().parent.parent)
-        env["PYTHONPATH"] = os.pathsep.join(p for p in (package_root, env.get("PYTHONPATH")) if p)
-        self.log_path.write_text("")
-        with open(self.stderr_path, "wb") as err:
-            self._popen = subprocess.Popen(
-                [sys.executable, "-m", "palmora_e2e.fake_system", "--log", str(self.log_path),
-                 "--address", self.system_bus.address, "--network", str(self.initial_network)],
-                stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=err, env=env, text=True,
-                start_new_session=True)
-        self.pid = self._popen.pid
-        self._started = pids.start_time(self.pid)
-        if self._popen.stdout.readline().strip() != "ready":
-            self.stop()
-            raise RuntimeError(f"fake system services failed: {self.stderr_path.read_text()}")
-        return self
+    def wait_ready(self, timeout=10.0):
+        self._expect("ready", "start", timeout)
 
     def _command(self, line):
-        self._popen.stdin.write(line + "\n")
-        self._popen.stdin.flush()
-        if self._popen.stdout.readline().strip() != "ok":
-            raise RuntimeError(f"fake system services: no answer to {line!r}: "
-                               f"{self.stderr_path.read_text()}")
+        self.write_line(line)
+        self._expect("ok", line)
+
+    def _expect(self, answer, what, timeout=10.0):
+        line = self.read_line(timeout).strip()
+        if line != answer:
+            raise ChildError(f"fake system services answered {line!r} to {what!r}: "
+                             f"{self.log_text()}")
 
     def network(self, state):
         """Sets NetworkManager's state (20 disconnected, 70 connected to the internet)."""
@@ -133,10 +104,3 @@ class FakeSystemServices:
 
     def wake(self):
         self._command("wake")
-
-    def stop(self):
-        if self.pid is not None:
-            self._popen.stdin.close()
-            pids.terminate(self.pid, self._started, child=self._popen)
-            self._popen.stdout.close()
-            self.pid = None

@@ -1,61 +1,54 @@
-"""A tray host that a scenario starts and stops by itself, on a desktop started without one: for
-a panel that comes up after the app (at login) or crashes and comes back."""
+"""Tray hosts: what shows the app's icon on a desktop. A desktop starts the host it is given
+(HeadlessDesktop(tray="trayer")), and a scenario can start one later, or kill one and start it
+again, as a panel that comes up after the app or crashes:
+
+    tray = tray_host("trayer", desktop.env, name="trayer-late").start()
+    tray.kill()
+    tray.start()
+
+A host is a Child (or several) with this interface: spawn() starts it and returns at once,
+wait_ready() returns once it takes icons, start() does both, kill() ends it as a crash does,
+stop() ends it, children() lists its processes (the same Child objects across restarts, so
+whoever stops the desktop stops what runs), and `needs_x11` says whether it needs an X display.
+HOSTS maps the names a desktop knows to their classes.
+"""
 
 import subprocess
 
-from . import pids
-from .util import artifact_path, wait_until
-
-TRAYER_ARGS = ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
-               "--height", "24", "--transparent", "false"]
+from .child import Child
+from .dbus import StatusNotifierWatcher
 
 
-class Trayer:
-    """trayer (an XEmbed tray) on the desktop's display; its output goes to artifact
-    `<name>.log`.
+class Trayer(Child):
+    """trayer, an XEmbed tray, at the top right of the display; ready once its panel is mapped.
+    Its output goes to `log`, else to artifact `<name>.log` (kept across restarts)."""
 
-        with Trayer(desktop.env) as tray:
-            desktop.x11().wait_for_tray_icon(wm_class="palmora")
-    """
+    needs_x11 = True
+    ARGS = ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+            "--height", "24", "--transparent", "false"]
 
-    def __init__(self, env, name="trayer"):
-        self.env = env
-        self.log_path = artifact_path(f"{name}.log")
-        self.pid = None
-        self._started = None
-        self._popen = None
+    def __init__(self, env, name="trayer", log=None):
+        super().__init__(self.ARGS, name, env=env, log=log, ready=self._panel_mapped,
+                         append=True)
 
-    def __enter__(self):
-        return self.start()
+    def _panel_mapped(self):
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "trayer"],
+                                env=self.env, capture_output=True, text=True)
+        return result.returncode == 0 and result.stdout.strip() != ""
 
-    def __exit__(self, *exc):
-        self.stop()
-        return False
 
-    def start(self, timeout=10.0):
-        """Starts trayer; returns once its panel is mapped."""
-        with open(self.log_path, "ab") as log:
-            self._popen = subprocess.Popen(TRAYER_ARGS, stdin=subprocess.DEVNULL, stdout=log,
-                                           stderr=log, env=self.env, start_new_session=True)
-        self.pid = self._popen.pid
-        self._started = pids.start_time(self.pid)
+HOSTS = {
+    "trayer": Trayer,
+    # A StatusNotifierItem host as a stand-in that records what registers.
+    "sni-watcher": StatusNotifierWatcher,
+}
 
-        def ready():
-            if self._popen.poll() is not None:
-                raise RuntimeError(f"trayer exited: {self.log_path.read_text()}")
-            result = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "trayer"],
-                                    env=self.env, capture_output=True, text=True)
-            return result.returncode == 0 and result.stdout.strip() != ""
-        wait_until(ready, timeout=timeout, what="trayer's panel")
-        return self
 
-    def kill(self):
-        """Ends trayer at once (SIGKILL), as a panel that crashes."""
-        if self.pid is not None and pids.is_alive(self.pid, self._started):
-            self._popen.kill()
-        self.stop()
-
-    def stop(self):
-        if self.pid is not None:
-            pids.terminate(self.pid, self._started, child=self._popen)
-            self.pid = None
+def tray_host(kind, env, name=None, log=None):
+    """An unstarted host of `kind` (a key of HOSTS) for the desktop whose environment is `env`;
+    `name` names its log (the kind by default), `log` puts that log elsewhere."""
+    try:
+        host = HOSTS[kind]
+    except KeyError:
+        raise ValueError(f"unknown tray host {kind!r}; one of {sorted(HOSTS)}") from None
+    return host(env, name=name or kind, log=log)

@@ -11,6 +11,18 @@ class Timeout(AssertionError):
     """A condition did not come true before its deadline (a test failure, not an error)."""
 
 
+class Startable:
+    """What a scenario starts and stops: start() returns self, stop() may come more than once,
+    and `with` does both."""
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+
 def wait_until(predicate, timeout=10.0, interval=0.05, what="condition"):
     """Polls `predicate` until it returns a truthy value, which is returned.
 
@@ -24,6 +36,14 @@ def wait_until(predicate, timeout=10.0, interval=0.05, what="condition"):
         if time.monotonic() >= deadline:
             raise Timeout(f"timed out after {timeout:g} s waiting for {what}")
         time.sleep(interval)
+
+
+def package_env(env):
+    """`env` with this package on PYTHONPATH, for a child Python that imports it."""
+    env = dict(env)
+    package_root = str(Path(__file__).resolve().parent.parent)
+    env["PYTHONPATH"] = os.pathsep.join(p for p in (package_root, env.get("PYTHONPATH")) if p)
+    return env
 
 
 def scenario_name():

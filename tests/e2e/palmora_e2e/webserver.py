@@ -15,7 +15,7 @@ from dataclasses import dataclass, field
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import urlsplit
 
-from .util import wait_until
+from .util import Startable, wait_until
 
 ENDLESS_RATE = 2 * 1024 * 1024  # bytes per second of an endless body
 FAULTS = ("500", "not-json", "hang", "huge", "close", "slow", "stall", "endless")
@@ -51,7 +51,7 @@ class Request:
     time: float  # time.monotonic() when the request arrived
 
 
-class ScriptedHttpServer:
+class ScriptedHttpServer(Startable):
     """Serves per-path scripted responses; unknown paths get 404. Every request is recorded."""
 
     def __init__(self, huge_size=64 * 1024 * 1024):
@@ -63,13 +63,6 @@ class ScriptedHttpServer:
         self._release = threading.Event()
         self._server = None
         self._thread = None
-
-    def __enter__(self):
-        return self.start()
-
-    def __exit__(self, *exc):
-        self.stop()
-        return False
 
     def start(self):
         owner = self

@@ -6,7 +6,9 @@ back-off's next step, with no toggle.
 The app and the station run in a network and mount namespace of their own (unshare -mn, which
 needs root), with a resolv.conf naming a server on 127.0.0.1 that this scenario starts late. The
 desktop stays outside: X, the session bus and the sound server are reached through their socket
-files."""
+files. When the network "comes up", the namespace also gets an address besides 127.0.0.1, as a
+machine does when it joins a network: glibc answers a lookup for one address family only while
+the machine has an address of that family other than 127.0.0.1, and GLib asks per family."""
 # e2e-timeout: 90
 # e2e-run-serial
 
@@ -55,6 +57,7 @@ def inside_namespace(resolv_conf):
         app.start()
         print(f"launched {time.monotonic()}", flush=True)
         time.sleep(DNS_AFTER)
+        subprocess.run(["ip", "address", "add", "127.0.0.2/8", "dev", "lo"], check=True)
         dns = OneNameDns(STATION_NAME)
         print(f"dns {time.monotonic()}", flush=True)
         while not stopping:

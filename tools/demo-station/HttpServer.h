@@ -12,10 +12,13 @@ class QTcpSocket;
 namespace demostation {
 
 class ListenerHub;
+struct Route;
 
 // Serves the station on 127.0.0.1 only: the live stream (handed to the hub), the status
 // document, and small error answers for anything else. One request per connection; every
-// response ends by closing it.
+// response ends by closing it, and is logged as one line: "answer <status> <method> <path>".
+// A listener that asks with "Icy-MetaData: 1" gets the stream with in-band titles every
+// `icyInterval` bytes (0: never).
 class HttpServer : public QObject
 {
     Q_OBJECT
@@ -23,6 +26,7 @@ class HttpServer : public QObject
   public:
     HttpServer(QString stationId,
                ListenerHub* hub,
+               int icyInterval,
                std::function<QByteArray()> statusBody,
                QObject* parent = nullptr);
 
@@ -32,11 +36,14 @@ class HttpServer : public QObject
   private:
     void accept();
     void readRequest(QTcpSocket* socket);
-    void answer(QTcpSocket* socket, const QByteArray& requestLine);
+    void answer(QTcpSocket* socket, const QByteArray& head);
+    void answerStream(QTcpSocket* socket, const Route& route, const QByteArray& head);
+    void answerStatus(QTcpSocket* socket, const Route& route, const QByteArray& head);
     void finish(QTcpSocket* socket, const QByteArray& response);
 
     QString m_stationId;
     ListenerHub* m_hub;
+    const int m_icyInterval;
     std::function<QByteArray()> m_statusBody;
     QTcpServer* m_server;
     QHash<QTcpSocket*, QByteArray> m_pending;

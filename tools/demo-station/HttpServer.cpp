@@ -145,13 +145,26 @@ void HttpServer::answerStream(QTcpSocket* socket, const Route& route, const QByt
     m_hub->addListener(socket, route.path, titles ? m_icyInterval : 0);
 }
 
-void HttpServer::answerStatus(QTcpSocket* socket, const Route& route, const QByteArray&)
+void HttpServer::answerStatus(QTcpSocket* socket, const Route& route, const QByteArray& head)
 {
     const QByteArray body = m_statusBody();
-    const QByteArray head = responseHead(
-        {.contentType = "application/json; charset=utf-8", .contentLength = body.size()});
-    logAnswer(200, route);
-    finish(socket, head + (route.headOnly ? QByteArray() : body));
+    m_statusVersions.update(body, QDateTime::currentDateTimeUtc());
+    const bool unchanged = m_statusVersions.notModified(headerValue(head, "If-None-Match"),
+                                                        headerValue(head, "If-Modified-Since"));
+    // Always revalidated, never served from a cache unasked: "no-cache" rather than "no-store",
+    // which would tell clients not to keep the validators either.
+    ResponseHead response{
+        .status = unchanged ? 304 : 200,
+        .cacheControl = "no-cache",
+        .extraHeaders = "ETag: " + m_statusVersions.etag() +
+                        "\r\nLast-Modified: " + m_statusVersions.lastModified() + "\r\n",
+    };
+    if (!unchanged) {
+        response.contentType = "application/json; charset=utf-8";
+        response.contentLength = body.size();
+    }
+    logAnswer(response.status, route);
+    finish(socket, responseHead(response) + (unchanged || route.headOnly ? QByteArray() : body));
 }
 
 void HttpServer::finish(QTcpSocket* socket, const QByteArray& response)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DocumentVersions.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
@@ -18,7 +20,8 @@ struct Route;
 // document, and small error answers for anything else. One request per connection; every
 // response ends by closing it, and is logged as one line: "answer <status> <method> <path>".
 // A listener that asks with "Icy-MetaData: 1" gets the stream with in-band titles every
-// `icyInterval` bytes (0: never).
+// `icyInterval` bytes (0: never). The status document carries an ETag and a Last-Modified, and a
+// request whose If-None-Match or If-Modified-Since matches them is answered "304 Not Modified".
 class HttpServer : public QObject
 {
     Q_OBJECT
@@ -47,6 +50,7 @@ class HttpServer : public QObject
     std::function<QByteArray()> m_statusBody;
     QTcpServer* m_server;
     QHash<QTcpSocket*, QByteArray> m_pending;
+    DocumentVersions m_statusVersions;
 };
 
 } // namespace demostation

@@ -1,4 +1,5 @@
 #include "Backlog.h"
+#include "DocumentVersions.h"
 #include "IcyMetadata.h"
 #include "Routing.h"
 #include "StatusDocument.h"
@@ -9,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include <QTimeZone>
 #include <vector>
 
 using namespace demostation;
@@ -77,6 +79,9 @@ class DemoStationTest : public QObject
     void icyTitleBlock();
     void icyInterleaving_data();
     void icyInterleaving();
+    void conditionalRequests_data();
+    void conditionalRequests();
+    void versionsWithinOneSecond();
 };
 
 void DemoStationTest::routing_data()
@@ -360,6 +365,72 @@ void DemoStationTest::icyInterleaving()
     const Deinterleaved got = deinterleave(stream, interval);
     QCOMPARE(got.audio, audio);
     QCOMPARE(got.blocks, blocks);
+}
+
+void DemoStationTest::conditionalRequests_data()
+{
+    QTest::addColumn<QByteArray>("ifNoneMatch"); // "TAG" stands for the document's own tag
+    QTest::addColumn<QByteArray>("ifModifiedSince");
+    QTest::addColumn<bool>("notModified");
+
+    // The document was last changed at 12:00:00.400 on 1 June 2024.
+    const QByteArray sameSecond = "Sat, 01 Jun 2024 12:00:00 GMT";
+    QTest::newRow("its tag") << QByteArray("TAG") << QByteArray() << true;
+    QTest::newRow("another tag") << QByteArray("\"0123\"") << QByteArray() << false;
+    QTest::newRow("its tag in a list") << QByteArray("\"0123\", TAG") << QByteArray() << true;
+    QTest::newRow("its tag, weak") << QByteArray("W/TAG") << QByteArray() << true;
+    QTest::newRow("any tag") << QByteArray("*") << QByteArray() << true;
+    QTest::newRow("a tag decides over a date") << QByteArray("\"0123\"") << sameSecond << false;
+    QTest::newRow("its date") << QByteArray() << sameSecond << true;
+    QTest::newRow("a later date") << QByteArray() << QByteArray("Sat, 01 Jun 2024 12:30:00 GMT")
+                                  << true;
+    QTest::newRow("an earlier date")
+        << QByteArray() << QByteArray("Sat, 01 Jun 2024 11:59:59 GMT") << false;
+    QTest::newRow("a date that cannot be read")
+        << QByteArray() << QByteArray("2024-06-01T12:00:00Z") << false;
+    QTest::newRow("neither") << QByteArray() << QByteArray() << false;
+}
+
+void DemoStationTest::conditionalRequests()
+{
+    QFETCH(QByteArray, ifNoneMatch);
+    QFETCH(QByteArray, ifModifiedSince);
+    QFETCH(bool, notModified);
+
+    const QDateTime noon(QDate(2024, 6, 1), QTime(12, 0), QTimeZone::utc());
+    DocumentVersions versions;
+    versions.update("{\"a\":1}", noon.addMSecs(400));
+    // The same document later changes nothing.
+    versions.update("{\"a\":1}", noon.addSecs(5));
+    QCOMPARE(versions.lastModified(), QByteArray("Sat, 01 Jun 2024 12:00:00 GMT"));
+    QVERIFY(versions.etag().startsWith('"') && versions.etag().endsWith('"'));
+
+    ifNoneMatch.replace("TAG", versions.etag());
+    QCOMPARE(versions.notModified(ifNoneMatch, ifModifiedSince), notModified);
+}
+
+void DemoStationTest::versionsWithinOneSecond()
+{
+    // Two versions in one second share a date: the date can then not tell them apart, so only
+    // the tag earns a 304 until a version has a second of its own.
+    const QDateTime noon(QDate(2024, 6, 1), QTime(12, 0), QTimeZone::utc());
+    const QByteArray date = "Sat, 01 Jun 2024 12:00:00 GMT";
+    DocumentVersions versions;
+    versions.update("one", noon.addMSecs(100));
+    const QByteArray firstTag = versions.etag();
+    QVERIFY(versions.notModified({}, date));
+
+    versions.update("two", noon.addMSecs(900));
+    QCOMPARE(versions.lastModified(), date);
+    QVERIFY(versions.etag() != firstTag);
+    QVERIFY(!versions.notModified(firstTag, {}));
+    QVERIFY(versions.notModified(versions.etag(), {}));
+    QVERIFY(!versions.notModified({}, date));
+
+    versions.update("three", noon.addMSecs(1200));
+    QCOMPARE(versions.lastModified(), QByteArray("Sat, 01 Jun 2024 12:00:01 GMT"));
+    QVERIFY(!versions.notModified({}, date));
+    QVERIFY(versions.notModified({}, versions.lastModified()));
 }
 
 QTEST_GUILESS_MAIN(DemoStationTest)

@@ -123,6 +123,7 @@ class LiveStationTest : public QObject
     void titlesReachGStreamer();
     void titlesOnlyWhenAsked_data();
     void titlesOnlyWhenAsked();
+    void conditionalStatus();
 };
 
 void LiveStationTest::titlesReachGStreamer()
@@ -212,6 +213,37 @@ void LiveStationTest::titlesOnlyWhenAsked()
     // The audio starts with an MP3 frame either way.
     QCOMPARE(body.left(2), QByteArray("\xFF\xFB"));
     QCOMPARE(body.indexOf("StreamTitle='"), titles ? 1001 : -1);
+}
+
+void LiveStationTest::conditionalStatus()
+{
+    Station station({});
+    const QByteArray first = fetch(station.port, kStatusPath, {}, 1 << 20);
+    const QByteArray etag = field(headOf(first), "ETag");
+    const QByteArray lastModified = field(headOf(first), "Last-Modified");
+    QVERIFY(headOf(first).startsWith("HTTP/1.1 200 "));
+    QVERIFY(!etag.isEmpty());
+    QVERIFY(!lastModified.isEmpty());
+
+    const struct
+    {
+        QByteArray headers;
+        bool notModified;
+    } requests[] = {
+        {"If-None-Match: " + etag + "\r\n", true},
+        {"If-Modified-Since: " + lastModified + "\r\n", true},
+        {"If-None-Match: \"other\"\r\nIf-Modified-Since: " + lastModified + "\r\n", false},
+    };
+    for (const auto& request : requests) {
+        const QByteArray response = fetch(station.port, kStatusPath, request.headers, 1 << 20);
+        QCOMPARE(headOf(response).startsWith("HTTP/1.1 304 "), request.notModified);
+        QCOMPARE(bodyOf(response).isEmpty(), request.notModified);
+        QCOMPARE(field(headOf(response), "ETag"), etag);
+    }
+
+    // Each answer is one line of the log, where the 304s can be counted.
+    QTRY_COMPARE(station.log().count("answer 304 GET " + kStatusPath + '\n'), 2);
+    QCOMPARE(station.log().count("answer 200 GET " + kStatusPath + '\n'), 2);
 }
 
 QTEST_GUILESS_MAIN(LiveStationTest)

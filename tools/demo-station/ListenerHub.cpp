@@ -71,11 +71,11 @@ void ListenerHub::publish(const QByteArray& frame)
 }
 
 void ListenerHub::send(QTcpSocket* socket,
-                       Listener& listener,
+                       Listener& state,
                        const QByteArray& audio,
                        const QString& title)
 {
-    socket->write(listener.titles ? listener.titles->wrap(audio, title) : audio);
+    socket->write(state.titles ? state.titles->wrap(audio, title) : audio);
 }
 
 void ListenerHub::drop(QTcpSocket* socket, const char* reason)

@@ -41,8 +41,7 @@ class ListenerHub : public QObject
         std::optional<IcyInterleaver> titles;
     };
 
-    void
-    send(QTcpSocket* socket, Listener& listener, const QByteArray& audio, const QString& title);
+    void send(QTcpSocket* socket, Listener& state, const QByteArray& audio, const QString& title);
     void drop(QTcpSocket* socket, const char* reason);
 
     Backlog m_backlog;

@@ -23,7 +23,6 @@ struct HttpValidators
     QByteArray lastModified;
 
     bool isEmpty() const { return etag.isEmpty() && lastModified.isEmpty(); }
-    friend bool operator==(const HttpValidators&, const HttpValidators&) = default;
 };
 
 // How a bounded GET ended: with no answer at all (failure), or with an HTTP answer whose status,

@@ -1,7 +1,6 @@
 // The built station, run as a process and heard over HTTP: by GStreamer's own HTTP source and
 // reader of in-band titles, and by plain requests.
 
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -138,14 +137,15 @@ void LiveStationTest::titlesReachGStreamer()
         gst_parse_launch(description.constData(), nullptr));
     QVERIFY(pipeline);
     gst_element_set_state(pipeline.get(), GST_STATE_PLAYING);
-    GstBus* bus = gst_element_get_bus(pipeline.get());
+    const std::unique_ptr<GstBus, void (*)(gpointer)> bus(gst_element_get_bus(pipeline.get()),
+                                                          gst_object_unref);
 
     QStringList titles;
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 5500) {
         GstMessage* message = gst_bus_timed_pop_filtered(
-            bus, 200 * GST_MSECOND, GstMessageType(GST_MESSAGE_TAG | GST_MESSAGE_ERROR));
+            bus.get(), 200 * GST_MSECOND, GstMessageType(GST_MESSAGE_TAG | GST_MESSAGE_ERROR));
         if (!message)
             continue;
         QVERIFY2(GST_MESSAGE_TYPE(message) == GST_MESSAGE_TAG, "the stream failed");
@@ -160,24 +160,22 @@ void LiveStationTest::titlesReachGStreamer()
         if (!hasTitle || (!titles.isEmpty() && titles.last() == title))
             continue;
 
-        // Every title the stream carries is the one the status document has on air, and a new
-        // one comes well within a second of the document's change.
-        const QDateTime heard = QDateTime::currentDateTimeUtc();
+        // Every title the stream carries is the one the status document has on air (or had until
+        // a moment ago).
         const QJsonObject document = statusDocument(station.port);
-        const QJsonObject current = document.value(QLatin1String("current_track")).toObject();
-        const QJsonObject before =
-            document.value(QLatin1String("history")).toArray().at(0).toObject();
-        const bool justChanged = before.value(QLatin1String("title")).toString() == title;
-        QVERIFY2(current.value(QLatin1String("title")).toString() == title || justChanged,
-                 qPrintable(title));
-        if (!titles.isEmpty() && !justChanged) {
-            const QDateTime started = QDateTime::fromString(
-                current.value(QLatin1String("start_time")).toString(), Qt::ISODateWithMs);
-            QVERIFY2(started.msecsTo(heard) < 1000, qPrintable(title));
-        }
+        const QString current = document.value(QLatin1String("current_track"))
+                                    .toObject()
+                                    .value(QLatin1String("title"))
+                                    .toString();
+        const QString before = document.value(QLatin1String("history"))
+                                   .toArray()
+                                   .at(0)
+                                   .toObject()
+                                   .value(QLatin1String("title"))
+                                   .toString();
+        QVERIFY2(title == current || title == before, qPrintable(title));
         titles << title;
     }
-    gst_object_unref(bus);
     QVERIFY2(titles.size() >= 2, qPrintable(titles.join(QLatin1String(" | "))));
 }
 

@@ -4,10 +4,17 @@
 #include <QString>
 #include <variant>
 
-// What a JSON GET hands back: the decoded body, of any JSON type, or why there is none.
+// What a JSON GET hands back: the decoded body, of any JSON type; why there is none; or word that
+// the document is the one this address gave last time.
 struct HttpFailure
 {
     QString message;
 };
 
-using HttpResult = std::variant<QJsonValue, HttpFailure>;
+// "304 Not Modified": the server confirms the document has not changed since the answer whose
+// validators the request sent back. Nothing came to decode.
+struct HttpUnchanged
+{
+};
+
+using HttpResult = std::variant<QJsonValue, HttpFailure, HttpUnchanged>;

@@ -22,9 +22,9 @@ class Track
     // artist, the last the title. Returns nothing when the document lacks that shape.
     static std::shared_ptr<const Track> fromJSON(const QJsonObject& document);
 
-    // Maps an answer to the status request to a record, or nothing for a failure or a body that
-    // is not a JSON object of the right shape. Calls the completion exactly once, before it
-    // returns.
+    // Maps an answer to the status request to a record, or nothing for a failure, an unchanged
+    // answer (it has no body to map) or a body that is not a JSON object of the right shape.
+    // Calls the completion exactly once, before it returns.
     static void fromResponse(const HttpResult& result,
                              const std::function<void(std::shared_ptr<const Track>)>& completion);
 

@@ -23,6 +23,7 @@ void boundedGet(QNetworkAccessManager& manager,
                 const QUrl& url,
                 const QString& userAgent,
                 const HttpLimits& limits,
+                const HttpValidators& ifChanged,
                 std::function<void(const BoundedResponse&)> completion)
 {
     QNetworkRequest request(url);
@@ -32,6 +33,10 @@ void boundedGet(QNetworkAccessManager& manager,
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    if (!ifChanged.etag.isEmpty())
+        request.setRawHeader("If-None-Match", ifChanged.etag);
+    if (!ifChanged.lastModified.isEmpty())
+        request.setRawHeader("If-Modified-Since", ifChanged.lastModified);
 
     QNetworkReply* reply = manager.get(request);
     // The body is taken out of the reply as it comes, so the reply's own buffer stays small. Left
@@ -97,7 +102,11 @@ void boundedGet(QNetworkAccessManager& manager,
         }
         if (!take())
             return;
-        BoundedResponse response{std::nullopt, status.toInt(), *body, std::nullopt};
+        BoundedResponse response{std::nullopt,
+                                 status.toInt(),
+                                 *body,
+                                 std::nullopt,
+                                 {reply->rawHeader("ETag"), reply->rawHeader("Last-Modified")}};
         if (reply->error() != QNetworkReply::NoError)
             response.transferError = reply->errorString();
         (*finish)(response);

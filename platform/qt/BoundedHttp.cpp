@@ -11,5 +11,12 @@ BoundedHttp::BoundedHttp(QString userAgent, HttpLimits limits)
 
 void BoundedHttp::get(const QUrl& url, std::function<void(const BoundedResponse&)> completion)
 {
-    boundedGet(m_manager, url, m_userAgent, m_limits, std::move(completion));
+    get(url, {}, std::move(completion));
+}
+
+void BoundedHttp::get(const QUrl& url,
+                      const HttpValidators& ifChanged,
+                      std::function<void(const BoundedResponse&)> completion)
+{
+    boundedGet(m_manager, url, m_userAgent, m_limits, ifChanged, std::move(completion));
 }

@@ -16,6 +16,10 @@ class BoundedHttp
 
     // The completion runs exactly once, on the main thread.
     void get(const QUrl& url, std::function<void(const BoundedResponse&)> completion);
+    // The same, sent as a conditional GET with these validators.
+    void get(const QUrl& url,
+             const HttpValidators& ifChanged,
+             std::function<void(const BoundedResponse&)> completion);
 
   private:
     QNetworkAccessManager m_manager;

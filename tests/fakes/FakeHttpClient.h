@@ -6,7 +6,8 @@
 #include <QUrl>
 #include <vector>
 
-// Records each GET and holds its completion until the test answers it.
+// Records each GET and holds its completion until the test answers it, with any outcome: a decoded
+// body, a failure, or HttpUnchanged for a server's "304 Not Modified".
 class FakeHttpClient : public HttpClient
 {
   public:

@@ -22,6 +22,9 @@ class HttpClientTest : public QObject
     void oversizedBodyIsDroppedAtTheCap();
     void decodesAnyJsonValue_data();
     void decodesAnyJsonValue();
+    void conditionalGets();
+    void validatorsKeptFromAnAnswer_data();
+    void validatorsKeptFromAnAnswer();
 
   private:
     // Runs one GET, waits for its completion and a little longer, and checks it ran exactly once.
@@ -31,6 +34,13 @@ class HttpClientTest : public QObject
 namespace {
 
 constexpr HttpLimits kTestLimits{300ms, 4096};
+
+// The decoded body, or undefined when the result is not one.
+QJsonValue bodyOf(const HttpResult& result)
+{
+    const auto* body = std::get_if<QJsonValue>(&result);
+    return body ? *body : QJsonValue(QJsonValue::Undefined);
+}
 
 } // namespace
 
@@ -177,6 +187,101 @@ void HttpClientTest::decodesAnyJsonValue()
     QFETCH(QByteArray, body);
     QFETCH(bool, decodes);
     QCOMPARE(decodeJSON(body).has_value(), decodes);
+}
+
+void HttpClientTest::conditionalGets()
+{
+    using Response = LocalHttpServer::Response;
+    const QByteArray date = "Sat, 01 Jun 2024 12:00:00 GMT";
+    LocalHttpServer server;
+    server.route(QStringLiteral("/status"),
+                 {200, R"({"a":1})", {{"ETag", "\"v1\""}, {"Last-Modified", date}}, false});
+    server.route(QStringLiteral("/other"), {200, R"({"b":1})", {}, false});
+    BoundedHttp http(QStringLiteral("Palmora/test"), kTestLimits);
+    QtHttpClient client(http);
+    const QUrl status = server.url(QStringLiteral("/status"));
+    const auto lastHead = [&server] { return server.requestHeads().constLast(); };
+
+    QCOMPARE(bodyOf(get(client, status)), QJsonValue(QJsonObject{{"a", 1}}));
+    QVERIFY(!lastHead().contains("If-None-Match") && !lastHead().contains("If-Modified-Since"));
+
+    // Another address has validators of its own: none yet.
+    QVERIFY(std::holds_alternative<QJsonValue>(get(client, server.url(QStringLiteral("/other")))));
+    QVERIFY(!lastHead().contains("If-None-Match"));
+
+    // No answer at all leaves them as they were.
+    server.route(QStringLiteral("/status"), Response{200, "", {}, true});
+    QVERIFY(std::holds_alternative<HttpFailure>(get(client, status)));
+
+    server.route(QStringLiteral("/status"), {304, "", {{"ETag", "\"v1\""}}, false});
+    QVERIFY(std::holds_alternative<HttpUnchanged>(get(client, status)));
+    QVERIFY(lastHead().contains("\r\nIf-None-Match: \"v1\"\r\n"));
+    QVERIFY(lastHead().contains("\r\nIf-Modified-Since: " + date + "\r\n"));
+
+    // A new document without validators: it is used, and the next poll is a plain one again.
+    server.route(QStringLiteral("/status"), {200, R"({"a":2})", {}, false});
+    QCOMPARE(bodyOf(get(client, status)), QJsonValue(QJsonObject{{"a", 2}}));
+    QVERIFY(lastHead().contains("If-None-Match"));
+    QVERIFY(std::holds_alternative<QJsonValue>(get(client, status)));
+    QVERIFY(!lastHead().contains("If-None-Match") && !lastHead().contains("If-Modified-Since"));
+}
+
+void HttpClientTest::validatorsKeptFromAnAnswer_data()
+{
+    using Response = LocalHttpServer::Response;
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    QTest::addColumn<Response>("response");
+    QTest::addColumn<int>("outcome"); // the HttpResult alternative it gives
+    QTest::addColumn<QByteArray>("ifNoneMatch");
+    QTest::addColumn<QByteArray>("ifModifiedSince");
+
+    const QByteArray date = "Sat, 01 Jun 2024 12:00:00 GMT";
+    const Headers both{{"ETag", "W/\"7\""}, {"Last-Modified", date}};
+    const int json = 0;
+    const int failure = 1;
+    QTest::newRow("both") << Response{200, "{}", both, false} << json << QByteArray("W/\"7\"")
+                          << date;
+    QTest::newRow("a tag alone") << Response{200, "{}", {{"ETag", "\"7\""}}, false} << json
+                                 << QByteArray("\"7\"") << QByteArray();
+    QTest::newRow("a date alone") << Response{200, "{}", {{"Last-Modified", date}}, false} << json
+                                  << QByteArray() << date;
+    QTest::newRow("neither") << Response{200, "{}", {}, false} << json << QByteArray()
+                             << QByteArray();
+    // Never asked to confirm a document that could not be used.
+    QTest::newRow("a body that is not JSON")
+        << Response{200, "<html>", both, false} << failure << QByteArray() << QByteArray();
+    QTest::newRow("an error status")
+        << Response{500, "{}", both, false} << json << QByteArray() << QByteArray();
+    QTest::newRow("a 304 nobody asked for")
+        << Response{304, "", both, false} << failure << QByteArray() << QByteArray();
+}
+
+void HttpClientTest::validatorsKeptFromAnAnswer()
+{
+    QFETCH(LocalHttpServer::Response, response);
+    QFETCH(int, outcome);
+    QFETCH(QByteArray, ifNoneMatch);
+    QFETCH(QByteArray, ifModifiedSince);
+
+    LocalHttpServer server;
+    server.route(QStringLiteral("/status"), response);
+    BoundedHttp http(QStringLiteral("Palmora/test"), kTestLimits);
+    QtHttpClient client(http);
+    const QUrl status = server.url(QStringLiteral("/status"));
+
+    QCOMPARE(int(get(client, status).index()), outcome);
+    server.route(QStringLiteral("/status"), {200, "{}", {}, false});
+    get(client, status);
+
+    const QByteArray head = server.requestHeads().constLast();
+    const auto field = [&head](const QByteArray& name) {
+        const qsizetype at = head.indexOf("\r\n" + name + ": ");
+        return at < 0 ? QByteArray()
+                      : head.mid(at + name.size() + 4,
+                                 head.indexOf("\r\n", at + 2) - (at + name.size() + 4));
+    };
+    QCOMPARE(field("If-None-Match"), ifNoneMatch);
+    QCOMPARE(field("If-Modified-Since"), ifModifiedSince);
 }
 
 QTEST_GUILESS_MAIN(HttpClientTest)

@@ -9,6 +9,8 @@ QByteArray reasonPhrase(int status)
     switch (status) {
     case 200:
         return "OK";
+    case 304:
+        return "Not Modified";
     case 400:
         return "Bad Request";
     case 404:
@@ -26,24 +28,27 @@ QByteArray reasonPhrase(int status)
 
 } // namespace
 
-QByteArray responseHead(int status, QByteArrayView contentType, qint64 contentLength)
+QByteArray responseHead(const ResponseHead& head)
 {
-    QByteArray head =
-        "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) +
-        "\r\nServer: palmora-demo-station\r\nContent-Type: " + contentType.toByteArray() +
-        "\r\nCache-Control: no-cache, no-store\r\n";
-    if (contentLength >= 0)
-        head += "Content-Length: " + QByteArray::number(contentLength) + "\r\n";
-    if (status == 405)
-        head += "Allow: GET, HEAD\r\n";
-    head += "Connection: close\r\n\r\n";
-    return head;
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(head.status) + ' ' +
+                     reasonPhrase(head.status) + "\r\nServer: palmora-demo-station\r\n";
+    if (!head.contentType.isEmpty())
+        out += "Content-Type: " + head.contentType + "\r\n";
+    out += "Cache-Control: " + head.cacheControl + "\r\n";
+    if (head.contentLength >= 0)
+        out += "Content-Length: " + QByteArray::number(head.contentLength) + "\r\n";
+    if (head.status == 405)
+        out += "Allow: GET, HEAD\r\n";
+    out += head.extraHeaders + "Connection: close\r\n\r\n";
+    return out;
 }
 
 QByteArray errorResponse(int status, bool headOnly)
 {
     const QByteArray body = QByteArray::number(status) + ' ' + reasonPhrase(status) + '\n';
-    QByteArray response = responseHead(status, "text/plain; charset=utf-8", body.size());
+    QByteArray response = responseHead({.status = status,
+                                        .contentType = "text/plain; charset=utf-8",
+                                        .contentLength = body.size()});
     if (!headOnly)
         response += body;
     return response;

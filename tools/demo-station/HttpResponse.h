@@ -1,13 +1,23 @@
 #pragma once
 
 #include <QByteArray>
-#include <QByteArrayView>
 
 namespace demostation {
 
-// The status line and headers of a response that ends by closing the connection. A negative
-// `contentLength` leaves the length out: the body runs until the close (the live stream).
-QByteArray responseHead(int status, QByteArrayView contentType, qint64 contentLength);
+// The status line and headers of a response that ends by closing the connection.
+struct ResponseHead
+{
+    int status = 200;
+    // Left out when empty (a 304 describes no body).
+    QByteArray contentType{};
+    // Left out when negative: the body runs until the close (the live stream), or there is none.
+    qint64 contentLength = -1;
+    QByteArray cacheControl = "no-cache, no-store";
+    // Further header lines, each ending in "\r\n".
+    QByteArray extraHeaders{};
+};
+
+QByteArray responseHead(const ResponseHead& head);
 
 // A complete small plain-text response for an error status (404, 405, 400, ...).
 QByteArray errorResponse(int status, bool headOnly);

@@ -3,6 +3,7 @@
 #include "HttpResponse.h"
 #include "ListenerHub.h"
 #include "Routing.h"
+#include "StationLog.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -16,15 +17,36 @@ namespace {
 constexpr qsizetype kMaxRequestBytes = 16 * 1024;
 constexpr int kRequestTimeoutMs = 10'000;
 
+void logAnswer(int status, const Route& route = {})
+{
+    // The method and path are the client's: percent-encoded, so the log stays one plain line.
+    QByteArray line = "answer " + QByteArray::number(status);
+    for (const QByteArray& part :
+         {route.method.toPercentEncoding(), route.path.toPercentEncoding("/")})
+        if (!part.isEmpty())
+            line += ' ' + part;
+    logLine(QString::fromLatin1(line));
+}
+
+// Where the request head ends (the blank line), or -1 while it has not come yet.
+qsizetype headEnd(const QByteArray& request)
+{
+    const qsizetype crlf = request.indexOf("\r\n\r\n");
+    const qsizetype lf = request.indexOf("\n\n");
+    return crlf < 0 || lf < 0 ? qMax(crlf, lf) : qMin(crlf, lf);
+}
+
 } // namespace
 
 HttpServer::HttpServer(QString stationId,
                        ListenerHub* hub,
+                       int icyInterval,
                        std::function<QByteArray()> statusBody,
                        QObject* parent)
     : QObject(parent)
     , m_stationId(std::move(stationId))
     , m_hub(hub)
+    , m_icyInterval(icyInterval)
     , m_statusBody(std::move(statusBody))
     , m_server(new QTcpServer(this))
 {
@@ -54,8 +76,10 @@ void HttpServer::accept()
             socket->deleteLater();
         });
         QTimer::singleShot(kRequestTimeoutMs, socket, [this, socket] {
-            if (m_pending.contains(socket))
+            if (m_pending.contains(socket)) {
+                logAnswer(408);
                 finish(socket, errorResponse(408, false));
+            }
         });
     }
 }
@@ -64,52 +88,83 @@ void HttpServer::readRequest(QTcpSocket* socket)
 {
     QByteArray& request = m_pending[socket];
     request += socket->readAll();
-    // Only the request line matters; the headers are read to their end and ignored.
-    if (!request.contains("\r\n\r\n") && !request.contains("\n\n")) {
-        if (request.size() > kMaxRequestBytes)
+    const qsizetype end = headEnd(request);
+    if (end < 0) {
+        if (request.size() > kMaxRequestBytes) {
+            logAnswer(431);
             finish(socket, errorResponse(431, false));
+        }
         return;
     }
-    QByteArray line = request.left(request.indexOf('\n'));
-    if (line.endsWith('\r'))
-        line.chop(1);
-    answer(socket, line);
+    answer(socket, request.left(end));
 }
 
-void HttpServer::answer(QTcpSocket* socket, const QByteArray& requestLine)
+void HttpServer::answer(QTcpSocket* socket, const QByteArray& head)
 {
-    const Route route = routeRequest(requestLine, m_stationId.toUtf8());
+    QByteArray line = head.left(head.indexOf('\n'));
+    if (line.endsWith('\r'))
+        line.chop(1);
+    const Route route = routeRequest(line, m_stationId.toUtf8());
     switch (route.kind) {
-    case RouteKind::Stream: {
-        const QByteArray head = responseHead(200, "audio/mpeg", -1);
-        if (route.headOnly) {
-            finish(socket, head);
-            return;
-        }
-        m_pending.remove(socket);
-        socket->disconnect(this);
-        socket->write(head);
-        m_hub->addListener(socket, route.path);
+    case RouteKind::Stream:
+        answerStream(socket, route, head);
         return;
-    }
-    case RouteKind::Status: {
-        const QByteArray body = m_statusBody();
-        QByteArray response = responseHead(200, "application/json; charset=utf-8", body.size());
-        if (!route.headOnly)
-            response += body;
-        finish(socket, response);
+    case RouteKind::Status:
+        answerStatus(socket, route, head);
         return;
-    }
     case RouteKind::NotFound:
+        logAnswer(404, route);
         finish(socket, errorResponse(404, route.headOnly));
         return;
     case RouteKind::MethodNotAllowed:
+        logAnswer(405, route);
         finish(socket, errorResponse(405, false));
         return;
     case RouteKind::BadRequest:
+        logAnswer(400, route);
         finish(socket, errorResponse(400, false));
         return;
     }
+}
+
+void HttpServer::answerStream(QTcpSocket* socket, const Route& route, const QByteArray& head)
+{
+    const bool titles = m_icyInterval > 0 && headerValue(head, "Icy-MetaData") == "1";
+    const QByteArray response = responseHead(
+        {.contentType = "audio/mpeg",
+         .extraHeaders =
+             titles ? "icy-metaint: " + QByteArray::number(m_icyInterval) + "\r\n" : QByteArray()});
+    logAnswer(200, route);
+    if (route.headOnly) {
+        finish(socket, response);
+        return;
+    }
+    m_pending.remove(socket);
+    socket->disconnect(this);
+    socket->write(response);
+    m_hub->addListener(socket, route.path, titles ? m_icyInterval : 0);
+}
+
+void HttpServer::answerStatus(QTcpSocket* socket, const Route& route, const QByteArray& head)
+{
+    const QByteArray body = m_statusBody();
+    m_statusVersions.update(body, QDateTime::currentDateTimeUtc());
+    const bool unchanged = m_statusVersions.notModified(headerValue(head, "If-None-Match"),
+                                                        headerValue(head, "If-Modified-Since"));
+    // Always revalidated, never served from a cache unasked: "no-cache" rather than "no-store",
+    // which would tell clients not to keep the validators either.
+    ResponseHead response{
+        .status = unchanged ? 304 : 200,
+        .cacheControl = "no-cache",
+        .extraHeaders = "ETag: " + m_statusVersions.etag() +
+                        "\r\nLast-Modified: " + m_statusVersions.lastModified() + "\r\n",
+    };
+    if (!unchanged) {
+        response.contentType = "application/json; charset=utf-8";
+        response.contentLength = body.size();
+    }
+    logAnswer(response.status, route);
+    finish(socket, responseHead(response) + (unchanged || route.headOnly ? QByteArray() : body));
 }
 
 void HttpServer::finish(QTcpSocket* socket, const QByteArray& response)

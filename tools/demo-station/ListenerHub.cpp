@@ -16,9 +16,10 @@ constexpr int kSocketSendBufferBytes = 64 * 1024;
 
 } // namespace
 
-ListenerHub::ListenerHub(qint64 burstBytes, QObject* parent)
+ListenerHub::ListenerHub(qint64 burstBytes, std::function<QString()> title, QObject* parent)
     : QObject(parent)
     , m_backlog(burstBytes)
+    , m_title(std::move(title))
 {
 }
 
@@ -28,39 +29,53 @@ ListenerHub::~ListenerHub()
         drop(socket, "station stopping");
 }
 
-void ListenerHub::addListener(QTcpSocket* socket, const QByteArray& path)
+void ListenerHub::addListener(QTcpSocket* socket, const QByteArray& path, int icyInterval)
 {
     socket->setParent(this);
     socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kSocketSendBufferBytes);
-    const QString description =
-        QStringLiteral("%1 from %2:%3")
-            .arg(QString::fromLatin1(path), socket->peerAddress().toString())
-            .arg(socket->peerPort());
-    m_listeners.insert(socket, description);
-    logLine(QStringLiteral("listener connected %1 (%2 listening)")
-                .arg(description)
-                .arg(listenerCount()));
+    Listener listener{QStringLiteral("%1 from %2:%3")
+                          .arg(QString::fromLatin1(path), socket->peerAddress().toString())
+                          .arg(socket->peerPort()),
+                      std::nullopt};
+    if (icyInterval > 0)
+        listener.titles.emplace(icyInterval);
+    Listener& added = *m_listeners.insert(socket, std::move(listener));
+    logLine(QStringLiteral("listener connected %1 (%2 listening%3)")
+                .arg(added.description)
+                .arg(listenerCount())
+                .arg(icyInterval > 0 ? QStringLiteral(", titles every %1 bytes").arg(icyInterval)
+                                     : QString()));
 
     // Listeners have nothing more to say; whatever they send is read and dropped.
     connect(socket, &QTcpSocket::readyRead, this, [socket] { socket->readAll(); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket, nullptr); });
+    const QString title = m_title();
     for (const QByteArray& frame : m_backlog.frames())
-        socket->write(frame);
+        send(socket, added, frame, title);
 }
 
 void ListenerHub::publish(const QByteArray& frame)
 {
     m_backlog.push(frame);
 
+    const QString title = m_title();
     QList<QTcpSocket*> stalled;
-    for (auto it = m_listeners.cbegin(); it != m_listeners.cend(); ++it) {
+    for (auto it = m_listeners.begin(); it != m_listeners.end(); ++it) {
         if (it.key()->bytesToWrite() > kMaxUnsentBytes)
             stalled.append(it.key());
         else
-            it.key()->write(frame);
+            send(it.key(), it.value(), frame, title);
     }
     for (QTcpSocket* socket : stalled)
         drop(socket, "not reading");
+}
+
+void ListenerHub::send(QTcpSocket* socket,
+                       Listener& state,
+                       const QByteArray& audio,
+                       const QString& title)
+{
+    socket->write(state.titles ? state.titles->wrap(audio, title) : audio);
 }
 
 void ListenerHub::drop(QTcpSocket* socket, const char* reason)
@@ -68,7 +83,7 @@ void ListenerHub::drop(QTcpSocket* socket, const char* reason)
     const auto it = m_listeners.constFind(socket);
     if (it == m_listeners.cend())
         return;
-    const QString description = it.value();
+    const QString description = it->description;
     m_listeners.erase(it);
     socket->disconnect(this);
     socket->abort();

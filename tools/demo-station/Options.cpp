@@ -10,6 +10,7 @@ namespace {
 // Half a minute of 128 kbit/s stream, well below what a listener may leave unread before it is let
 // go (see ListenerHub).
 constexpr qint64 kMaxBurstBytes = 512 * 1024;
+constexpr int kMaxIcyMetaint = 1024 * 1024;
 
 } // namespace
 
@@ -34,7 +35,12 @@ std::optional<Options> parseOptions(const QStringList& arguments, QString* error
         QStringLiteral("burst-bytes"),
         QStringLiteral("Bytes of recent stream a new listener gets at once; 0 sends none."),
         QStringLiteral("BYTES"), QString::number(defaults.burstBytes));
-    parser.addOptions({portOption, stationOption, lengthOption, burstOption});
+    const QCommandLineOption icyOption(
+        QStringLiteral("icy-metaint"),
+        QStringLiteral("Audio bytes between in-band titles, for listeners that ask with "
+                       "Icy-MetaData: 1; 0 sends none."),
+        QStringLiteral("BYTES"), QString::number(defaults.icyMetaint));
+    parser.addOptions({portOption, stationOption, lengthOption, burstOption, icyOption});
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -73,6 +79,13 @@ std::optional<Options> parseOptions(const QStringList& arguments, QString* error
     if (!ok || options.burstBytes < 0 || options.burstBytes > kMaxBurstBytes) {
         *error = QStringLiteral("--burst-bytes wants a number of bytes from 0 to %1")
                      .arg(kMaxBurstBytes);
+        return std::nullopt;
+    }
+
+    options.icyMetaint = parser.value(icyOption).toInt(&ok);
+    if (!ok || options.icyMetaint < 0 || options.icyMetaint > kMaxIcyMetaint) {
+        *error = QStringLiteral("--icy-metaint wants a number of bytes from 0 to %1")
+                     .arg(kMaxIcyMetaint);
         return std::nullopt;
     }
     return options;

@@ -15,6 +15,8 @@ struct Options
     int trackLengthSeconds = 30;
     // Recent stream sent to a new listener at once; 0 sends none.
     qint64 burstBytes = Backlog::kDefaultBytes;
+    // Audio bytes between in-band titles for listeners that ask for them; 0 sends none.
+    int icyMetaint = 16000;
 };
 
 // Reads the command line. --help is answered and exits; an unknown option or a malformed value

@@ -17,6 +17,7 @@ Route routeRequest(QByteArrayView requestLine, QByteArrayView stationId)
     route.path = queryAt < 0 ? target : target.left(queryAt);
 
     const QByteArray& method = parts[0];
+    route.method = method;
     route.headOnly = method == "HEAD";
     if (method != "GET" && !route.headOnly) {
         route.kind = RouteKind::MethodNotAllowed;
@@ -31,6 +32,19 @@ Route routeRequest(QByteArrayView requestLine, QByteArrayView stationId)
     else
         route.kind = RouteKind::NotFound;
     return route;
+}
+
+QByteArray headerValue(QByteArrayView head, QByteArrayView name)
+{
+    QList<QByteArray> values;
+    const QList<QByteArray> lines = head.toByteArray().split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && QByteArrayView(line).first(colon).compare(name, Qt::CaseInsensitive) == 0)
+            values << line.mid(colon + 1).trimmed();
+    }
+    return values.join(", ");
 }
 
 } // namespace demostation

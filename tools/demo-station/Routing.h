@@ -13,11 +13,13 @@ enum class RouteKind {
     BadRequest,
 };
 
-// Where one request goes. `path` is the request target without its query, for logging.
+// Where one request goes. `method` and `path` (the request target without its query) are for
+// logging.
 struct Route
 {
     RouteKind kind = RouteKind::BadRequest;
     bool headOnly = false;
+    QByteArray method;
     QByteArray path;
 };
 
@@ -25,5 +27,10 @@ struct Route
 // "/<stationId>/listen" is the stream, "/stations/<stationId>/status" the status document. Only GET
 // and HEAD are served; a line that is not a request line is a bad request.
 Route routeRequest(QByteArrayView requestLine, QByteArrayView stationId);
+
+// The value of header field `name` (matched without regard to case) in a request head (the request
+// line, then the header lines), trimmed; several fields of that name are joined with ", ". Empty
+// when there is none.
+QByteArray headerValue(QByteArrayView head, QByteArrayView name);
 
 } // namespace demostation

@@ -30,7 +30,12 @@ int main(int argc, char** argv)
     QuitOnSignal quitOnSignal;
 
     const TrackSchedule schedule(options->trackLengthSeconds);
-    ListenerHub hub(options->burstBytes);
+    const QDateTime launchedAt = QDateTime::currentDateTimeUtc();
+    QElapsedTimer sinceLaunch;
+    sinceLaunch.start();
+    // The stream's in-band titles name the same track as the status document.
+    ListenerHub hub(options->burstBytes,
+                    [&] { return schedule.slotAtMs(sinceLaunch.elapsed()).track().title(); });
     LiveEncoder encoder(schedule);
     QObject::connect(&encoder, &LiveEncoder::frameReady, &hub, &ListenerHub::publish);
     QObject::connect(&encoder, &LiveEncoder::failed, &app, [](const QString& message) {
@@ -38,10 +43,7 @@ int main(int argc, char** argv)
         QCoreApplication::exit(1);
     });
 
-    const QDateTime launchedAt = QDateTime::currentDateTimeUtc();
-    QElapsedTimer sinceLaunch;
-    sinceLaunch.start();
-    HttpServer server(options->stationId, &hub, [&] {
+    HttpServer server(options->stationId, &hub, options->icyMetaint, [&] {
         return statusDocument(
             {options->stationId, schedule, launchedAt, sinceLaunch.elapsed(), hub.listenerCount()});
     });

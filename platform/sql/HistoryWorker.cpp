@@ -1,0 +1,532 @@
+#include "platform/sql/HistoryWorker.h"
+
+#include "config/Logging.h"
+#include "config/Names.h"
+#include "platform/sql/DatabaseFile.h"
+#include "platform/sql/HistorySchema.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A track seen again this soon after it was recorded as the newest is the same airing, seen again
+// after a restart, not a second one.
+constexpr std::chrono::milliseconds kSameAiring = 1h;
+// A write that found the file locked is tried again after a while that doubles up to a limit.
+constexpr std::chrono::milliseconds kLongestRetry = 30s;
+
+// The primary result codes of SQLite that decide what to do about a failure.
+enum SqliteCode {
+    kBusy = 5,
+    kLocked = 6,
+    kCorrupt = 11,
+    kNotADatabase = 26,
+};
+
+const QString kPlayedPage =
+    QStringLiteral("SELECT p.played_at, p.id, p.artist, p.title, "
+                   "EXISTS (SELECT 1 FROM likes l WHERE l.artist = p.artist AND l.title = p.title) "
+                   "FROM plays p WHERE (p.played_at, p.id) < (?, ?) "
+                   "ORDER BY p.played_at DESC, p.id DESC LIMIT ?");
+const QString kLikedPage =
+    QStringLiteral("SELECT first_heard, id, artist, title, 1 FROM likes "
+                   "WHERE (first_heard, id) < (?, ?) ORDER BY first_heard DESC, id DESC LIMIT ?");
+
+// SQL NULL is refused in the tables, and an empty text from the station is still a text.
+QString text(const QString& value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+void printLine(const QString& line)
+{
+    // Like everything Palmora prints, in English.
+    std::fprintf(stderr, "%s: %s\n", kApplicationName, line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+} // namespace
+
+HistoryWorker::HistoryWorker(QString path, Clock clock)
+    : m_path(std::move(path))
+    , m_clock(std::move(clock))
+    , m_connection(QStringLiteral("palmora-history-%1").arg(reinterpret_cast<quintptr>(this)))
+{
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, &HistoryWorker::run);
+}
+
+HistoryWorker::~HistoryWorker()
+{
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+void HistoryWorker::record(const PlayedTrack& track)
+{
+    submitWrite({[this, track] { return insertPlay(track); }, {}});
+    submitWrite({[this, now = track.firstSeen] { return trimPlays(now); }, {}});
+}
+
+void HistoryWorker::fetchPage(quint64 request, const HistoryPageRequest& page)
+{
+    submitRead({[this, request, page] { return readPage(request, page); },
+                [this, request] { emit pageReady(request, {}, false); }});
+}
+
+void HistoryWorker::setLiked(const PlayedTrack& track, bool liked)
+{
+    submitWrite({[this, track, liked] { return writeLike(track, liked); }, {}});
+}
+
+void HistoryWorker::trim(const QDateTime& now)
+{
+    submitWrite({[this, now] { return trimPlays(now); }, {}});
+}
+
+void HistoryWorker::clear(bool likesToo)
+{
+    submitWrite({[this, likesToo] { return deleteAll(likesToo); }, {}});
+    // What was cleared leaves the file and its log too, not only the tables.
+    submitWrite({[this] { return compact(); }, {}});
+}
+
+void HistoryWorker::finish()
+{
+    m_retry.stop();
+    run();
+    m_retry.stop();
+    if (!m_writes.empty())
+        qCWarning(lcHistory) << m_writes.size()
+                             << "changes to the history were not saved:" << m_lastError;
+    m_writes.clear();
+    for (const Operation& read : m_reads)
+        read.abandon();
+    m_reads.clear();
+    m_db.close();
+}
+
+void HistoryWorker::submitRead(Operation operation)
+{
+    m_reads.push_back(std::move(operation));
+    run();
+}
+
+void HistoryWorker::submitWrite(Operation operation)
+{
+    if (m_state == State::Off)
+        return;
+    m_writes.push_back(std::move(operation));
+    run();
+}
+
+void HistoryWorker::run()
+{
+    while (m_state == State::Closed) {
+        switch (open()) {
+        case Outcome::Done:
+            m_state = State::Ready;
+            break;
+        case Outcome::Busy:
+            scheduleRetry();
+            return;
+        case Outcome::Damaged:
+            startOver();
+            break;
+        case Outcome::Failed:
+            stop(m_lastError);
+            break;
+        }
+    }
+    if (drain(m_reads, false) && drain(m_writes, true))
+        m_retryDelay = kFirstRetry;
+    else if (m_state == State::Closed)
+        run(); // a damaged file was moved aside: on with a new one
+}
+
+// False when the queue has to wait: for a lock, or for a new file after a damaged one.
+bool HistoryWorker::drain(std::deque<Operation>& queue, bool writes)
+{
+    while (!queue.empty()) {
+        if (m_state == State::Off && (writes || !m_db.isOpen())) {
+            if (queue.front().abandon)
+                queue.front().abandon();
+            queue.pop_front();
+            continue;
+        }
+        switch (queue.front().attempt()) {
+        case Outcome::Done:
+            queue.pop_front();
+            break;
+        case Outcome::Busy:
+            scheduleRetry();
+            return false;
+        case Outcome::Damaged:
+            startOver();
+            if (m_state == State::Closed)
+                return false;
+            break;
+        case Outcome::Failed:
+            if (writes && m_state != State::Off) {
+                stop(m_lastError);
+                break;
+            }
+            qCWarning(lcHistory) << m_lastError;
+            if (queue.front().abandon)
+                queue.front().abandon();
+            queue.pop_front();
+            break;
+        }
+    }
+    return true;
+}
+
+void HistoryWorker::scheduleRetry()
+{
+    if (m_retry.isActive())
+        return;
+    m_retry.start(m_retryDelay);
+    m_retryDelay = std::min(m_retryDelay * 2, kLongestRetry);
+}
+
+void HistoryWorker::stop(const QString& reason)
+{
+    m_state = State::Off;
+    m_retry.stop();
+    m_writes.clear();
+    printLine(QStringLiteral("history is off for this run: %1").arg(reason));
+    emit savingStopped(reason);
+}
+
+// Moves the file that could not be read aside, once in a run, and lets the next open start anew.
+void HistoryWorker::startOver()
+{
+    m_db.close();
+    if (m_movedAside) {
+        stop(m_lastError);
+        return;
+    }
+    const std::optional<QString> moved = moveDatabaseAside(m_path, m_clock());
+    if (!moved) {
+        stop(QStringLiteral("cannot move %1 aside").arg(m_path));
+        return;
+    }
+    m_movedAside = true;
+    m_state = State::Closed;
+    printLine(QStringLiteral("%1 was not a readable history; moved it to %2 and started a new one")
+                  .arg(m_path, *moved));
+}
+
+HistoryWorker::Outcome HistoryWorker::open()
+{
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        m_lastError = QStringLiteral("cannot create the folder %1").arg(folder);
+        return Outcome::Failed;
+    }
+    if (!mayBeSqliteDatabase(m_path)) {
+        m_lastError = QStringLiteral("%1 is not a database").arg(m_path);
+        return Outcome::Damaged;
+    }
+    if (!m_db.isValid()) {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+        m_db.setDatabaseName(m_path);
+        // Waiting for a lock blocks only this thread, and briefly: a longer one is tried later.
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100"));
+    }
+    if (!m_db.isOpen() && !m_db.open())
+        return fail(m_db.lastError(), QStringLiteral("cannot open"));
+
+    bool fresh = false;
+    if (const Outcome inspected = inspect(fresh); inspected != Outcome::Done)
+        return inspected;
+    const QString opening = QStringLiteral("cannot open");
+    for (const auto* pragma :
+         {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", "PRAGMA cache_size = -512",
+          "PRAGMA wal_autocheckpoint = 256", "PRAGMA journal_size_limit = 1048576"}) {
+        if (const Outcome set = exec(QString::fromLatin1(pragma), opening); set != Outcome::Done)
+            return set;
+    }
+    if (const Outcome migrated = migrate(); migrated != Outcome::Done)
+        return migrated;
+
+    QSqlQuery count(m_db);
+    if (!count.exec(QStringLiteral("SELECT count(*) FROM plays")) || !count.next())
+        return fail(count.lastError(), QStringLiteral("cannot read"));
+    m_count = count.value(0).toLongLong();
+    return Outcome::Done;
+}
+
+// Whether the file is ours (or new), of a layout this version knows, and whole.
+HistoryWorker::Outcome HistoryWorker::inspect(bool& fresh)
+{
+    const QString reading = QStringLiteral("cannot read");
+    QSqlQuery query(m_db);
+    const auto number = [&](const QString& statement, qint64& value) {
+        if (!query.exec(statement) || !query.next())
+            return fail(query.lastError(), reading);
+        value = query.value(0).toLongLong();
+        return Outcome::Done;
+    };
+    qint64 application = 0, version = 0, tables = 0;
+    for (const auto& [statement, value] :
+         {std::pair{QStringLiteral("PRAGMA application_id"), &application},
+          std::pair{QStringLiteral("PRAGMA user_version"), &version},
+          std::pair{QStringLiteral("SELECT count(*) FROM sqlite_master"), &tables}}) {
+        if (const Outcome read = number(statement, *value); read != Outcome::Done)
+            return read;
+    }
+    fresh = application == 0 && tables == 0;
+    if (!fresh && application != kHistoryApplicationId) {
+        m_lastError = QStringLiteral("%1 belongs to another program").arg(m_path);
+        return Outcome::Damaged;
+    }
+    if (version > kHistorySchemaVersion) {
+        m_lastError =
+            QStringLiteral("%1 was written by a newer version of %2").arg(m_path, kApplicationName);
+        return Outcome::Failed;
+    }
+    if (fresh)
+        return Outcome::Done;
+    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
+        return fail(query.lastError(), reading);
+    if (query.value(0).toString() != u"ok") {
+        m_lastError = QStringLiteral("%1 is damaged: %2").arg(m_path, query.value(0).toString());
+        return Outcome::Damaged;
+    }
+    return Outcome::Done;
+}
+
+HistoryWorker::Outcome HistoryWorker::migrate()
+{
+    const QString updating = QStringLiteral("cannot update");
+    return transaction(updating, [&] {
+        QSqlQuery query(m_db);
+        if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+            return fail(query.lastError(), updating);
+        const int version = query.value(0).toInt();
+        query.finish();
+        if (version == kHistorySchemaVersion)
+            return Outcome::Done;
+        for (int next = version + 1; next <= kHistorySchemaVersion; ++next) {
+            for (const QString& statement : historyMigration(next)) {
+                if (const Outcome step = exec(statement, updating); step != Outcome::Done)
+                    return step;
+            }
+        }
+        return exec(QStringLiteral("PRAGMA user_version = %1").arg(kHistorySchemaVersion),
+                    updating);
+    });
+}
+
+HistoryWorker::Outcome HistoryWorker::fail(const QSqlError& error, const QString& doing)
+{
+    const QString said = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    m_lastError = QStringLiteral("%1 %2: %3").arg(doing, m_path, said);
+    switch (error.nativeErrorCode().toInt() & 0xff) {
+    case kBusy:
+    case kLocked:
+        return Outcome::Busy;
+    case kCorrupt:
+    case kNotADatabase:
+        return Outcome::Damaged;
+    default:
+        return Outcome::Failed;
+    }
+}
+
+HistoryWorker::Outcome HistoryWorker::exec(const QString& statement, const QString& doing)
+{
+    QSqlQuery query(m_db);
+    return query.exec(statement) ? Outcome::Done : fail(query.lastError(), doing);
+}
+
+// Runs the body in a write transaction, which takes the file's write lock at once, so a lock held
+// elsewhere is found before anything is done. Nothing of a body that fails is kept.
+HistoryWorker::Outcome HistoryWorker::transaction(const QString& doing,
+                                                  const std::function<Outcome()>& body)
+{
+    if (const Outcome begun = exec(QStringLiteral("BEGIN IMMEDIATE"), doing);
+        begun != Outcome::Done)
+        return begun;
+    Outcome outcome = body();
+    if (outcome == Outcome::Done)
+        outcome = exec(QStringLiteral("COMMIT"), doing);
+    if (outcome != Outcome::Done) {
+        const QString error = m_lastError;
+        exec(QStringLiteral("ROLLBACK"), doing);
+        m_lastError = error;
+    }
+    return outcome;
+}
+
+HistoryWorker::Outcome HistoryWorker::insertPlay(const PlayedTrack& track)
+{
+    const QString writing = QStringLiteral("cannot write");
+    const qint64 at = track.firstSeen.toMSecsSinceEpoch();
+    std::optional<HistoryEntry> entry;
+    const Outcome outcome = transaction(writing, [&] {
+        entry.reset();
+        QSqlQuery query(m_db);
+        if (!query.exec(QStringLiteral("SELECT artist, title, played_at FROM plays "
+                                       "ORDER BY played_at DESC, id DESC LIMIT 1")))
+            return fail(query.lastError(), writing);
+        if (query.next() && query.value(0).toString() == track.artist &&
+            query.value(1).toString() == track.title) {
+            const qint64 since = at - query.value(2).toLongLong();
+            if (since >= 0 && since < kSameAiring.count())
+                return Outcome::Done;
+        }
+        query.finish();
+
+        query.prepare(
+            QStringLiteral("INSERT INTO plays (artist, title, played_at) VALUES (?, ?, ?)"));
+        query.addBindValue(text(track.artist));
+        query.addBindValue(text(track.title));
+        query.addBindValue(at);
+        if (!query.exec())
+            return fail(query.lastError(), writing);
+        const qint64 id = query.lastInsertId().toLongLong();
+
+        query.prepare(
+            QStringLiteral("SELECT EXISTS (SELECT 1 FROM likes WHERE artist = ? AND title = ?)"));
+        query.addBindValue(text(track.artist));
+        query.addBindValue(text(track.title));
+        if (!query.exec() || !query.next())
+            return fail(query.lastError(), writing);
+        entry = HistoryEntry{{at, id}, track, query.value(0).toBool()};
+        return Outcome::Done;
+    });
+    if (outcome == Outcome::Done && entry) {
+        ++m_count;
+        emit recorded(*entry);
+    }
+    return outcome;
+}
+
+HistoryWorker::Outcome HistoryWorker::trimPlays(const QDateTime& now)
+{
+    const QString trimming = QStringLiteral("cannot trim");
+    const qint64 cutoff =
+        now.toMSecsSinceEpoch() -
+        std::chrono::duration_cast<std::chrono::milliseconds>(kHistoryMaxAge).count();
+    qint64 removed = 0;
+    std::optional<HistoryKey> oldest;
+    const Outcome outcome = transaction(trimming, [&] {
+        QSqlQuery query(m_db);
+        query.prepare(QStringLiteral("DELETE FROM plays WHERE played_at < ?"));
+        query.addBindValue(cutoff);
+        if (!query.exec())
+            return fail(query.lastError(), trimming);
+        removed = query.numRowsAffected();
+        if (const qint64 excess = m_count - removed - kHistoryMaxEntries; excess > 0) {
+            query.prepare(QStringLiteral("DELETE FROM plays WHERE id IN "
+                                         "(SELECT id FROM plays ORDER BY played_at, id LIMIT ?)"));
+            query.addBindValue(excess);
+            if (!query.exec())
+                return fail(query.lastError(), trimming);
+            removed += query.numRowsAffected();
+        }
+        if (removed == 0)
+            return Outcome::Done;
+        oldest.reset();
+        if (!query.exec(QStringLiteral("SELECT played_at, id FROM plays "
+                                       "ORDER BY played_at, id LIMIT 1")))
+            return fail(query.lastError(), trimming);
+        if (query.next())
+            oldest = HistoryKey{query.value(0).toLongLong(), query.value(1).toLongLong()};
+        return Outcome::Done;
+    });
+    if (outcome == Outcome::Done && removed > 0) {
+        m_count -= removed;
+        emit trimmed(oldest);
+    }
+    return outcome;
+}
+
+HistoryWorker::Outcome HistoryWorker::readPage(quint64 request, const HistoryPageRequest& page)
+{
+    constexpr qint64 kNewest = std::numeric_limits<qint64>::max();
+    const HistoryKey olderThan = page.olderThan.value_or(HistoryKey{kNewest, kNewest});
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    query.prepare(page.list == HistoryList::Played ? kPlayedPage : kLikedPage);
+    query.addBindValue(olderThan.msecsSinceEpoch);
+    query.addBindValue(olderThan.id);
+    // One more than asked for tells whether older entries remain.
+    query.addBindValue(page.limit ? qint64(*page.limit) + 1 : -1);
+    if (!query.exec())
+        return fail(query.lastError(), QStringLiteral("cannot read"));
+    QList<HistoryEntry> entries;
+    while (query.next()) {
+        const qint64 at = query.value(0).toLongLong();
+        entries.append({{at, query.value(1).toLongLong()},
+                        {query.value(2).toString(), query.value(3).toString(),
+                         QDateTime::fromMSecsSinceEpoch(at)},
+                        query.value(4).toBool()});
+    }
+    const bool more = page.limit && entries.size() > *page.limit;
+    if (more)
+        entries.removeLast();
+    emit pageReady(request, entries, more);
+    return Outcome::Done;
+}
+
+HistoryWorker::Outcome HistoryWorker::writeLike(const PlayedTrack& track, bool liked)
+{
+    const QString writing = QStringLiteral("cannot write");
+    const Outcome outcome = transaction(writing, [&] {
+        QSqlQuery query(m_db);
+        if (liked) {
+            query.prepare(QStringLiteral(
+                "INSERT INTO likes (artist, title, first_heard, liked_at) VALUES (?, ?, ?, ?) "
+                "ON CONFLICT (artist, title) DO NOTHING"));
+        } else {
+            query.prepare(QStringLiteral("DELETE FROM likes WHERE artist = ? AND title = ?"));
+        }
+        query.addBindValue(text(track.artist));
+        query.addBindValue(text(track.title));
+        if (liked) {
+            query.addBindValue(track.firstSeen.toMSecsSinceEpoch());
+            query.addBindValue(m_clock().toMSecsSinceEpoch());
+        }
+        return query.exec() ? Outcome::Done : fail(query.lastError(), writing);
+    });
+    if (outcome == Outcome::Done)
+        emit likedChanged(track, liked);
+    return outcome;
+}
+
+HistoryWorker::Outcome HistoryWorker::deleteAll(bool likesToo)
+{
+    const QString clearing = QStringLiteral("cannot clear");
+    const Outcome outcome = transaction(clearing, [&] {
+        const Outcome plays = exec(QStringLiteral("DELETE FROM plays"), clearing);
+        return plays == Outcome::Done && likesToo
+                   ? exec(QStringLiteral("DELETE FROM likes"), clearing)
+                   : plays;
+    });
+    if (outcome == Outcome::Done) {
+        m_count = 0;
+        emit cleared(likesToo);
+    }
+    return outcome;
+}
+
+HistoryWorker::Outcome HistoryWorker::compact()
+{
+    const QString clearing = QStringLiteral("cannot clear");
+    const Outcome outcome = exec(QStringLiteral("VACUUM"), clearing);
+    return outcome == Outcome::Done
+               ? exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), clearing)
+               : outcome;
+}

@@ -60,6 +60,7 @@ HistoryWorker::HistoryWorker(QString path, Clock clock)
     , m_clock(std::move(clock))
     , m_connection(QStringLiteral("palmora-history-%1").arg(reinterpret_cast<quintptr>(this)))
 {
+    m_retry.setParent(this); // so that it moves to the worker's thread along with it
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &HistoryWorker::run);
 }
@@ -74,7 +75,6 @@ HistoryWorker::~HistoryWorker()
 void HistoryWorker::record(const PlayedTrack& track)
 {
     submitWrite({[this, track] { return insertPlay(track); }, {}});
-    submitWrite({[this, now = track.firstSeen] { return trimPlays(now); }, {}});
 }
 
 void HistoryWorker::fetchPage(quint64 request, const HistoryPageRequest& page)
@@ -180,7 +180,11 @@ bool HistoryWorker::drain(std::deque<Operation>& queue, bool writes)
                 stop(m_lastError);
                 break;
             }
-            qCWarning(lcHistory) << m_lastError;
+            // A read that fails once saving has stopped is no news.
+            if (m_state == State::Off)
+                qCDebug(lcHistory) << m_lastError;
+            else
+                qCWarning(lcHistory) << m_lastError;
             if (queue.front().abandon)
                 queue.front().abandon();
             queue.pop_front();
@@ -250,9 +254,8 @@ HistoryWorker::Outcome HistoryWorker::open()
     if (const Outcome inspected = inspect(fresh); inspected != Outcome::Done)
         return inspected;
     const QString opening = QStringLiteral("cannot open");
-    for (const auto* pragma :
-         {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", "PRAGMA cache_size = -512",
-          "PRAGMA wal_autocheckpoint = 256", "PRAGMA journal_size_limit = 1048576"}) {
+    for (const auto* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
+                               "PRAGMA cache_size = -512", "PRAGMA journal_size_limit = 1048576"}) {
         if (const Outcome set = exec(QString::fromLatin1(pragma), opening); set != Outcome::Done)
             return set;
     }
@@ -309,15 +312,23 @@ HistoryWorker::Outcome HistoryWorker::inspect(bool& fresh)
 HistoryWorker::Outcome HistoryWorker::migrate()
 {
     const QString updating = QStringLiteral("cannot update");
-    return transaction(updating, [&] {
+    const auto version = [&](int& value) {
         QSqlQuery query(m_db);
         if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
             return fail(query.lastError(), updating);
-        const int version = query.value(0).toInt();
-        query.finish();
-        if (version == kHistorySchemaVersion)
-            return Outcome::Done;
-        for (int next = version + 1; next <= kHistorySchemaVersion; ++next) {
+        value = query.value(0).toInt();
+        return Outcome::Done;
+    };
+    // A file already up to date opens without the write lock, so a lock held elsewhere holds up
+    // only the writes, not the reading.
+    int current = 0;
+    if (const Outcome read = version(current);
+        read != Outcome::Done || current == kHistorySchemaVersion)
+        return read;
+    return transaction(updating, [&] {
+        if (const Outcome read = version(current); read != Outcome::Done)
+            return read;
+        for (int next = current + 1; next <= kHistorySchemaVersion; ++next) {
             for (const QString& statement : historyMigration(next)) {
                 if (const Outcome step = exec(statement, updating); step != Outcome::Done)
                     return step;
@@ -350,6 +361,19 @@ HistoryWorker::Outcome HistoryWorker::exec(const QString& statement, const QStri
     return query.exec(statement) ? Outcome::Done : fail(query.lastError(), doing);
 }
 
+// Station text reaches SQLite only as bound values, never as part of a statement.
+bool HistoryWorker::execBound(QSqlQuery& query,
+                              const QString& statement,
+                              const QVariantList& values)
+{
+    query.finish();
+    if (!query.prepare(statement))
+        return false;
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
 // Runs the body in a write transaction, which takes the file's write lock at once, so a lock held
 // elsewhere is found before anything is done. Nothing of a body that fails is kept.
 HistoryWorker::Outcome HistoryWorker::transaction(const QString& doing,
@@ -369,16 +393,20 @@ HistoryWorker::Outcome HistoryWorker::transaction(const QString& doing,
     return outcome;
 }
 
+// Records the track and trims what it pushes out, in one transaction.
 HistoryWorker::Outcome HistoryWorker::insertPlay(const PlayedTrack& track)
 {
     const QString writing = QStringLiteral("cannot write");
     const qint64 at = track.firstSeen.toMSecsSinceEpoch();
+    const QVariantList names{text(track.artist), text(track.title)};
     std::optional<HistoryEntry> entry;
+    Trimmed trimmed;
     const Outcome outcome = transaction(writing, [&] {
         entry.reset();
+        trimmed = {};
         QSqlQuery query(m_db);
-        if (!query.exec(QStringLiteral("SELECT artist, title, played_at FROM plays "
-                                       "ORDER BY played_at DESC, id DESC LIMIT 1")))
+        if (!execBound(query, QStringLiteral("SELECT artist, title, played_at FROM plays "
+                                             "ORDER BY played_at DESC, id DESC LIMIT 1")))
             return fail(query.lastError(), writing);
         if (query.next() && query.value(0).toString() == track.artist &&
             query.value(1).toString() == track.title) {
@@ -386,71 +414,72 @@ HistoryWorker::Outcome HistoryWorker::insertPlay(const PlayedTrack& track)
             if (since >= 0 && since < kSameAiring.count())
                 return Outcome::Done;
         }
-        query.finish();
-
-        query.prepare(
-            QStringLiteral("INSERT INTO plays (artist, title, played_at) VALUES (?, ?, ?)"));
-        query.addBindValue(text(track.artist));
-        query.addBindValue(text(track.title));
-        query.addBindValue(at);
-        if (!query.exec())
+        if (!execBound(
+                query,
+                QStringLiteral("INSERT INTO plays (artist, title, played_at) VALUES (?, ?, ?)"),
+                names + QVariantList{at}))
             return fail(query.lastError(), writing);
         const qint64 id = query.lastInsertId().toLongLong();
-
-        query.prepare(
-            QStringLiteral("SELECT EXISTS (SELECT 1 FROM likes WHERE artist = ? AND title = ?)"));
-        query.addBindValue(text(track.artist));
-        query.addBindValue(text(track.title));
-        if (!query.exec() || !query.next())
+        if (!execBound(query,
+                       QStringLiteral(
+                           "SELECT EXISTS (SELECT 1 FROM likes WHERE artist = ? AND title = ?)"),
+                       names) ||
+            !query.next())
             return fail(query.lastError(), writing);
         entry = HistoryEntry{{at, id}, track, query.value(0).toBool()};
-        return Outcome::Done;
+        return trimWithin(track.firstSeen, m_count + 1, trimmed);
     });
     if (outcome == Outcome::Done && entry) {
-        ++m_count;
+        m_count += 1 - trimmed.removed;
         emit recorded(*entry);
+        if (trimmed.removed > 0)
+            emit this->trimmed(trimmed.oldestKept);
     }
     return outcome;
 }
 
 HistoryWorker::Outcome HistoryWorker::trimPlays(const QDateTime& now)
 {
+    Trimmed trimmed;
+    const Outcome outcome = transaction(QStringLiteral("cannot trim"), [&] {
+        trimmed = {};
+        return trimWithin(now, m_count, trimmed);
+    });
+    if (outcome == Outcome::Done && trimmed.removed > 0) {
+        m_count -= trimmed.removed;
+        emit this->trimmed(trimmed.oldestKept);
+    }
+    return outcome;
+}
+
+// Within a transaction: removes what is too old for now, then the oldest beyond the count.
+HistoryWorker::Outcome
+HistoryWorker::trimWithin(const QDateTime& now, qint64 count, Trimmed& trimmed)
+{
     const QString trimming = QStringLiteral("cannot trim");
     const qint64 cutoff =
         now.toMSecsSinceEpoch() -
         std::chrono::duration_cast<std::chrono::milliseconds>(kHistoryMaxAge).count();
-    qint64 removed = 0;
-    std::optional<HistoryKey> oldest;
-    const Outcome outcome = transaction(trimming, [&] {
-        QSqlQuery query(m_db);
-        query.prepare(QStringLiteral("DELETE FROM plays WHERE played_at < ?"));
-        query.addBindValue(cutoff);
-        if (!query.exec())
+    QSqlQuery query(m_db);
+    if (!execBound(query, QStringLiteral("DELETE FROM plays WHERE played_at < ?"), {cutoff}))
+        return fail(query.lastError(), trimming);
+    trimmed.removed = query.numRowsAffected();
+    if (const qint64 excess = count - trimmed.removed - kHistoryMaxEntries; excess > 0) {
+        if (!execBound(query,
+                       QStringLiteral("DELETE FROM plays WHERE id IN "
+                                      "(SELECT id FROM plays ORDER BY played_at, id LIMIT ?)"),
+                       {excess}))
             return fail(query.lastError(), trimming);
-        removed = query.numRowsAffected();
-        if (const qint64 excess = m_count - removed - kHistoryMaxEntries; excess > 0) {
-            query.prepare(QStringLiteral("DELETE FROM plays WHERE id IN "
-                                         "(SELECT id FROM plays ORDER BY played_at, id LIMIT ?)"));
-            query.addBindValue(excess);
-            if (!query.exec())
-                return fail(query.lastError(), trimming);
-            removed += query.numRowsAffected();
-        }
-        if (removed == 0)
-            return Outcome::Done;
-        oldest.reset();
-        if (!query.exec(QStringLiteral("SELECT played_at, id FROM plays "
-                                       "ORDER BY played_at, id LIMIT 1")))
-            return fail(query.lastError(), trimming);
-        if (query.next())
-            oldest = HistoryKey{query.value(0).toLongLong(), query.value(1).toLongLong()};
-        return Outcome::Done;
-    });
-    if (outcome == Outcome::Done && removed > 0) {
-        m_count -= removed;
-        emit trimmed(oldest);
+        trimmed.removed += query.numRowsAffected();
     }
-    return outcome;
+    if (trimmed.removed == 0)
+        return Outcome::Done;
+    if (!execBound(query, QStringLiteral(
+                              "SELECT played_at, id FROM plays ORDER BY played_at, id LIMIT 1")))
+        return fail(query.lastError(), trimming);
+    if (query.next())
+        trimmed.oldestKept = HistoryKey{query.value(0).toLongLong(), query.value(1).toLongLong()};
+    return Outcome::Done;
 }
 
 HistoryWorker::Outcome HistoryWorker::readPage(quint64 request, const HistoryPageRequest& page)
@@ -459,12 +488,10 @@ HistoryWorker::Outcome HistoryWorker::readPage(quint64 request, const HistoryPag
     const HistoryKey olderThan = page.olderThan.value_or(HistoryKey{kNewest, kNewest});
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    query.prepare(page.list == HistoryList::Played ? kPlayedPage : kLikedPage);
-    query.addBindValue(olderThan.msecsSinceEpoch);
-    query.addBindValue(olderThan.id);
     // One more than asked for tells whether older entries remain.
-    query.addBindValue(page.limit ? qint64(*page.limit) + 1 : -1);
-    if (!query.exec())
+    const qint64 limit = page.limit ? qint64(*page.limit) + 1 : -1;
+    if (!execBound(query, page.list == HistoryList::Played ? kPlayedPage : kLikedPage,
+                   {olderThan.msecsSinceEpoch, olderThan.id, limit}))
         return fail(query.lastError(), QStringLiteral("cannot read"));
     QList<HistoryEntry> entries;
     while (query.next()) {
@@ -484,22 +511,20 @@ HistoryWorker::Outcome HistoryWorker::readPage(quint64 request, const HistoryPag
 HistoryWorker::Outcome HistoryWorker::writeLike(const PlayedTrack& track, bool liked)
 {
     const QString writing = QStringLiteral("cannot write");
+    const QVariantList names{text(track.artist), text(track.title)};
     const Outcome outcome = transaction(writing, [&] {
         QSqlQuery query(m_db);
-        if (liked) {
-            query.prepare(QStringLiteral(
-                "INSERT INTO likes (artist, title, first_heard, liked_at) VALUES (?, ?, ?, ?) "
-                "ON CONFLICT (artist, title) DO NOTHING"));
-        } else {
-            query.prepare(QStringLiteral("DELETE FROM likes WHERE artist = ? AND title = ?"));
-        }
-        query.addBindValue(text(track.artist));
-        query.addBindValue(text(track.title));
-        if (liked) {
-            query.addBindValue(track.firstSeen.toMSecsSinceEpoch());
-            query.addBindValue(m_clock().toMSecsSinceEpoch());
-        }
-        return query.exec() ? Outcome::Done : fail(query.lastError(), writing);
+        const bool done =
+            liked ? execBound(query,
+                              QStringLiteral(
+                                  "INSERT INTO likes (artist, title, first_heard, liked_at) "
+                                  "VALUES (?, ?, ?, ?) ON CONFLICT (artist, title) DO NOTHING"),
+                              names + QVariantList{track.firstSeen.toMSecsSinceEpoch(),
+                                                   m_clock().toMSecsSinceEpoch()})
+                  : execBound(query,
+                              QStringLiteral("DELETE FROM likes WHERE artist = ? AND title = ?"),
+                              names);
+        return done ? Outcome::Done : fail(query.lastError(), writing);
     });
     if (outcome == Outcome::Done)
         emit likedChanged(track, liked);

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QSqlError;
+class QSqlQuery;
 
 // The history's one connection to its SQLite file, on a thread of its own: it opens the file
 // (moving a damaged or foreign one aside), brings its layout up to date, and carries out the
@@ -74,10 +75,18 @@ class HistoryWorker : public QObject
     void startOver();
     Outcome fail(const QSqlError& error, const QString& doing);
     Outcome exec(const QString& statement, const QString& doing);
+    static bool
+    execBound(QSqlQuery& query, const QString& statement, const QVariantList& values = {});
     Outcome transaction(const QString& doing, const std::function<Outcome()>& body);
 
+    struct Trimmed
+    {
+        qint64 removed = 0;
+        std::optional<HistoryKey> oldestKept;
+    };
     Outcome insertPlay(const PlayedTrack& track);
     Outcome trimPlays(const QDateTime& now);
+    Outcome trimWithin(const QDateTime& now, qint64 count, Trimmed& trimmed);
     Outcome readPage(quint64 request, const HistoryPageRequest& page);
     Outcome writeLike(const PlayedTrack& track, bool liked);
     Outcome deleteAll(bool likesToo);

@@ -90,14 +90,16 @@ void HistoryModel::addPage(quint64 request, const QList<HistoryEntry>& entries, 
 {
     if (request != m_awaited)
         return;
-    m_awaited = 0;
     m_loaded = true;
-    m_more = more;
+    // The request counts as on its way until the rows are in, so that a view asking for more
+    // while they go in asks after them.
     if (!entries.isEmpty()) {
         beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + entries.size() - 1));
         m_rows.append(entries);
         endInsertRows();
     }
+    m_awaited = 0;
+    m_more = more;
     if (!more)
         emit completed();
 }

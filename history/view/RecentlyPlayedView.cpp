@@ -37,6 +37,29 @@ RecentlyPlayedView::RecentlyPlayedView(HistoryStore& store,
     setObjectName(QStringLiteral("recentlyPlayedView"));
     setAccessibleName(tr("Recently Played"));
 
+    m_notice->setObjectName(QStringLiteral("historyNotice"));
+    m_notice->setWordWrap(true);
+    m_notice->setVisible(!m_store.canSave());
+    connect(&m_store, &HistoryStore::savingStopped, m_notice, &QWidget::show);
+
+    m_empty->setObjectName(QStringLiteral("historyEmpty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    m_empty->setEnabled(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(makeHeader());
+    layout->addWidget(m_notice);
+    layout->addWidget(m_empty);
+    setupList();
+    layout->addWidget(m_list, 1);
+    layout->addLayout(makeActions());
+    followModel();
+}
+
+// The back button (Escape too), the title and the liked-only toggle.
+QLayout* RecentlyPlayedView::makeHeader()
+{
     m_back->setShortcut(QKeySequence(Qt::Key_Escape));
     m_back->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     m_back->setToolTip(tr("Back to the player"));
@@ -60,26 +83,31 @@ RecentlyPlayedView::RecentlyPlayedView(HistoryStore& store,
     });
 
     auto* header = new QHBoxLayout;
-    header->addWidget(addButton(m_back, QStringLiteral("backBtn")));
+    QToolButton* back = addButton(m_back, QStringLiteral("backBtn"));
+    header->addWidget(back);
     header->addWidget(title, 1);
     header->addWidget(m_likedOnly);
+    setTabOrder(back, m_likedOnly);
+    return header;
+}
 
-    m_notice->setObjectName(QStringLiteral("historyNotice"));
-    m_notice->setWordWrap(true);
-    m_notice->setVisible(!m_store.canSave());
-    connect(&m_store, &HistoryStore::savingStopped, m_notice, &QWidget::show);
-
+void RecentlyPlayedView::setupList()
+{
     m_list->setObjectName(QStringLiteral("recentlyPlayedList"));
     m_list->setAccessibleName(tr("Recently played tracks"));
     m_list->setModel(&m_model);
     m_list->setItemDelegate(new HistoryItemDelegate(m_list));
-    m_list->setUniformItemSizes(true);
+    m_list->setUniformItemSizes(true); // ten thousand rows laid out without measuring each
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setTextElideMode(Qt::ElideRight);
     m_list->setContextMenuPolicy(Qt::ActionsContextMenu);
     setFocusProxy(m_list);
+    setTabOrder(m_likedOnly, m_list);
+}
 
+// Copy, like and shop: buttons under the list, the list's context menu, and Ctrl+C in the list.
+QLayout* RecentlyPlayedView::makeActions()
+{
     m_copy->setShortcut(QKeySequence::Copy);
     m_copy->setShortcutContext(Qt::WidgetShortcut);
     m_copy->setToolTip(tr("Copy artist and title"));
@@ -92,24 +120,23 @@ RecentlyPlayedView::RecentlyPlayedView(HistoryStore& store,
     });
     m_list->addActions({m_copy, m_like, m_shop});
 
-    m_empty->setObjectName(QStringLiteral("historyEmpty"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setWordWrap(true);
-    m_empty->setEnabled(false);
-
     auto* actions = new QHBoxLayout;
-    actions->addWidget(addButton(m_copy, QStringLiteral("copyBtn")));
-    actions->addWidget(addButton(m_like, QStringLiteral("likeBtn")));
-    actions->addWidget(addButton(m_shop, QStringLiteral("shopBtn")));
+    QWidget* previous = m_list;
+    for (const auto& [action, name] : {std::pair{m_copy, "copyBtn"}, std::pair{m_like, "likeBtn"},
+                                       std::pair{m_shop, "shopBtn"}}) {
+        QToolButton* button = addButton(action, QLatin1String(name));
+        if (action == m_like)
+            m_likeButton = button;
+        actions->addWidget(button);
+        setTabOrder(previous, button);
+        previous = button;
+    }
     actions->addStretch(1);
+    return actions;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(header);
-    layout->addWidget(m_notice);
-    layout->addWidget(m_empty);
-    layout->addWidget(m_list, 1);
-    layout->addLayout(actions);
-
+void RecentlyPlayedView::followModel()
+{
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &RecentlyPlayedView::updateActions);
     connect(&m_model, &QAbstractItemModel::dataChanged, this, &RecentlyPlayedView::updateActions);
@@ -168,8 +195,8 @@ void RecentlyPlayedView::updateActions()
     const QString like = liked ? tr("Unlike") : tr("Like");
     m_like->setText((liked ? kFullHeart : kEmptyHeart) + like);
     m_like->setToolTip(liked ? tr("Take the like back") : tr("Like this track"));
-    if (auto* button = findChild<QToolButton*>(QStringLiteral("likeBtn")))
-        button->setAccessibleName(like);
+    if (m_likeButton)
+        m_likeButton->setAccessibleName(like); // without the heart
 }
 
 void RecentlyPlayedView::updateEmpty()

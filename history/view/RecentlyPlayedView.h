@@ -6,6 +6,7 @@
 
 class QAction;
 class QLabel;
+class QLayout;
 class QListView;
 class QToolButton;
 
@@ -31,6 +32,10 @@ class RecentlyPlayedView : public QWidget
     void shopRequested(const PlayedTrack& track);
 
   private:
+    QLayout* makeHeader();
+    void setupList();
+    QLayout* makeActions();
+    void followModel();
     QToolButton* addButton(QAction* action, const QString& objectName);
     const HistoryEntry* current() const;
     void copyCurrent();
@@ -48,4 +53,5 @@ class RecentlyPlayedView : public QWidget
     QAction* m_like;
     QAction* m_shop;
     QToolButton* m_likedOnly;
+    QToolButton* m_likeButton = nullptr;
 };

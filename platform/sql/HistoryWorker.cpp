@@ -250,12 +250,16 @@ HistoryWorker::Outcome HistoryWorker::open()
     if (!m_db.isOpen() && !m_db.open())
         return fail(m_db.lastError(), QStringLiteral("cannot open"));
 
+    const QString opening = QStringLiteral("cannot open");
+    // A small page cache: the file is small, and the system caches it too.
+    if (const Outcome set = exec(QStringLiteral("PRAGMA cache_size = -256"), opening);
+        set != Outcome::Done)
+        return set;
     bool fresh = false;
     if (const Outcome inspected = inspect(fresh); inspected != Outcome::Done)
         return inspected;
-    const QString opening = QStringLiteral("cannot open");
     for (const auto* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
-                               "PRAGMA cache_size = -512", "PRAGMA journal_size_limit = 1048576"}) {
+                               "PRAGMA journal_size_limit = 1048576"}) {
         if (const Outcome set = exec(QString::fromLatin1(pragma), opening); set != Outcome::Done)
             return set;
     }
@@ -266,7 +270,8 @@ HistoryWorker::Outcome HistoryWorker::open()
     if (!count.exec(QStringLiteral("SELECT count(*) FROM plays")) || !count.next())
         return fail(count.lastError(), QStringLiteral("cannot read"));
     m_count = count.value(0).toLongLong();
-    return Outcome::Done;
+    // What the check read is not needed again soon.
+    return exec(QStringLiteral("PRAGMA shrink_memory"), opening);
 }
 
 // Whether the file is ours (or new), of a layout this version knows, and whole.

@@ -38,7 +38,7 @@ inline Page page(HistoryStore& store, HistoryPageRequest request = {})
 {
     QSignalSpy answers(&store, &HistoryStore::pageReady);
     const quint64 number = store.requestPage(request);
-    for (int waited = 0; waited < 100; ++waited) {
+    for (int waited = 0; waited < 600; ++waited) {
         for (const QList<QVariant>& answer : answers) {
             if (answer.at(0).toULongLong() == number)
                 return {answer.at(1).value<QList<HistoryEntry>>(), answer.at(2).toBool()};

@@ -21,8 +21,9 @@ class HistoryStoreTest : public QObject
     void likesAreKeptApart();
     void clear_data();
     void clear();
-    void trim_data();
-    void trim();
+    void trimByAge_data();
+    void trimByAge();
+    void trimToTheNewestEntries();
     void migratesFromVersion1();
     void hostileTextIsKeptIntact_data();
     void hostileTextIsKeptIntact();
@@ -161,34 +162,27 @@ void HistoryStoreTest::clear()
         QVERIFY(!contents(m_path + QLatin1String(suffix)).contains(secret.toUtf8()));
 }
 
-void HistoryStoreTest::trim_data()
+void HistoryStoreTest::trimByAge_data()
 {
     QTest::addColumn<QList<qint64>>("secondsAgo"); // of each entry, oldest first
-    QTest::addColumn<int>("copies");               // of that list
     QTest::addColumn<int>("kept");                 // the newest ones
 
     const qint64 day = 24 * 3600;
-    QTest::newRow("within 90 days") << QList<qint64>{89 * day, 3 * day, 60} << 1 << 3;
+    QTest::newRow("within 90 days") << QList<qint64>{89 * day, 3 * day, 60} << 3;
     QTest::newRow("older than 90 days")
-        << QList<qint64>{200 * day, 91 * day, 90 * day + 1, 90 * day, 10 * day} << 1 << 2;
-    QTest::newRow("more than 10,000")
-        << QList<qint64>{3600} << kHistoryMaxEntries + 5 << kHistoryMaxEntries;
+        << QList<qint64>{200 * day, 91 * day, 90 * day + 1, 90 * day, 10 * day} << 2;
 }
 
-void HistoryStoreTest::trim()
+void HistoryStoreTest::trimByAge()
 {
     QFETCH(QList<qint64>, secondsAgo);
-    QFETCH(int, copies);
     QFETCH(int, kept);
 
     auto store = openStore();
     QList<PlayedTrack> played;
-    for (int copy = 0; copy < copies; ++copy) {
-        for (const qint64 ago : secondsAgo)
-            played.append(track(QStringLiteral("Artist"),
-                                QStringLiteral("Song %1").arg(played.size()),
-                                kNow.addSecs(-ago).addMSecs(copy)));
-    }
+    for (const qint64 ago : secondsAgo)
+        played.append(track(QStringLiteral("Artist"), QStringLiteral("Song %1").arg(played.size()),
+                            kNow.addSecs(-ago)));
     for (const PlayedTrack& each : played)
         store->record(each);
     QSignalSpy trimmed(store.get(), &HistoryStore::trimmed);
@@ -197,10 +191,31 @@ void HistoryStoreTest::trim()
     const Page left = page(*store);
     QCOMPARE(left.entries.size(), kept);
     QCOMPARE(left.entries.last().track, played.at(played.size() - kept));
-    QVERIFY(!trimmed.isEmpty() || kept == played.size());
+    // Recording trims too: the last trim tells what is kept.
+    QCOMPARE(trimmed.isEmpty(), kept == played.size());
     if (!trimmed.isEmpty())
         QCOMPARE(trimmed.last().first().value<std::optional<HistoryKey>>(),
                  left.entries.last().key);
+}
+
+void HistoryStoreTest::trimToTheNewestEntries()
+{
+    // A full history, filled in one go from outside, then one track more.
+    openStore().reset();
+    runSql(m_path, {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                   "WHERE i < %1) INSERT INTO plays (artist, title, played_at) "
+                                   "SELECT 'Artist', 'Song ' || i, %2 + i FROM n")
+                        .arg(kHistoryMaxEntries)
+                        .arg(kNow.addDays(-1).toMSecsSinceEpoch())});
+    auto store = openStore();
+    QSignalSpy trimmed(store.get(), &HistoryStore::trimmed);
+    store->record(track(QStringLiteral("Kali"), QStringLiteral("Palms"), kNow));
+
+    const Page left = page(*store, {HistoryList::Played, {}, {}});
+    QCOMPARE(left.entries.size(), kHistoryMaxEntries);
+    QCOMPARE(left.entries.first().track.title, QStringLiteral("Palms"));
+    QCOMPARE(left.entries.last().track.title, QStringLiteral("Song 2"));
+    QCOMPARE(trimmed.size(), 1);
 }
 
 void HistoryStoreTest::migratesFromVersion1()

@@ -117,8 +117,7 @@ void fillAndMeasureRecording(const QString& path)
     print("back to back, while filling", spread(filling), kRecordTargetMs);
     const Spread posted = spread(floor);
     std::printf("  %-30s median %7.3f ms  (one at a time: %.2fx the floor)\n",
-                "floor: an empty post", posted.median,
-                spread(oneByOne).median / posted.median);
+                "floor: an empty post", posted.median, spread(oneByOne).median / posted.median);
 }
 
 // From creating the view to the end of the first paint of its list with entries in it.

@@ -1,20 +1,19 @@
 #pragma once
 
 #include "platform/HistoryStore.h"
+#include "platform/sql/HistoryConnection.h"
 
 #include <QObject>
-#include <QSqlDatabase>
 #include <QTimer>
+#include <chrono>
 #include <deque>
 #include <functional>
 
-class QSqlError;
-class QSqlQuery;
-
-// The history's one connection to its SQLite file, on a thread of its own: it opens the file
-// (moving a damaged or foreign one aside), brings its layout up to date, and carries out the
-// store's calls in order. Writes that find the file locked by another program wait, and are tried
-// again later, while reads go on; a disk that refuses writes stops saving for the run.
+// Carries out the history store's calls on a thread of its own, in order, over one connection to
+// the file. A damaged or foreign file is moved aside once in a run and a new one started. Writes
+// that find the file locked by another program wait and are tried again later, while reads go
+// on; a disk that refuses a write stops saving for the rest of the run. Each stop or move is told
+// on one line of standard error.
 class HistoryWorker : public QObject
 {
     Q_OBJECT
@@ -31,7 +30,7 @@ class HistoryWorker : public QObject
     void setLiked(const PlayedTrack& track, bool liked);
     void trim(const QDateTime& now);
     void clear(bool likesToo);
-    // One last try at what still waits, then the connection closes.
+    // One last try at what still waits, then the file is closed.
     void finish();
 
   signals:
@@ -43,14 +42,9 @@ class HistoryWorker : public QObject
     void savingStopped(const QString& reason);
 
   private:
+    using Outcome = HistoryConnection::Outcome;
     static constexpr std::chrono::milliseconds kFirstRetry{500};
 
-    enum class Outcome {
-        Done,
-        Busy,    // locked by another connection: try again later
-        Damaged, // not a database, or a damaged one: move it aside
-        Failed,  // the disk refuses, or anything else
-    };
     enum class State {
         Closed,
         Ready,
@@ -68,38 +62,12 @@ class HistoryWorker : public QObject
     bool drain(std::deque<Operation>& queue, bool writes);
     void scheduleRetry();
     void stop(const QString& reason);
-
-    Outcome open();
-    Outcome inspect(bool& fresh);
-    Outcome migrate();
     void startOver();
-    Outcome fail(const QSqlError& error, const QString& doing);
-    Outcome exec(const QString& statement, const QString& doing);
-    static bool
-    execBound(QSqlQuery& query, const QString& statement, const QVariantList& values = {});
-    Outcome transaction(const QString& doing, const std::function<Outcome()>& body);
 
-    struct Trimmed
-    {
-        qint64 removed = 0;
-        std::optional<HistoryKey> oldestKept;
-    };
-    Outcome insertPlay(const PlayedTrack& track);
-    Outcome trimPlays(const QDateTime& now);
-    Outcome trimWithin(const QDateTime& now, qint64 count, Trimmed& trimmed);
-    Outcome readPage(quint64 request, const HistoryPageRequest& page);
-    Outcome writeLike(const PlayedTrack& track, bool liked);
-    Outcome deleteAll(bool likesToo);
-    Outcome compact();
-
-    const QString m_path;
+    HistoryConnection m_connection;
     const Clock m_clock;
-    const QString m_connection;
-    QSqlDatabase m_db;
     State m_state = State::Closed;
-    bool m_movedAside = false; // once per run: a second damaged file stops saving instead
-    qint64 m_count = 0;        // plays in the database, kept as they are written
-    QString m_lastError;
+    bool m_movedAside = false; // once in a run: a second damaged file stops saving instead
     std::deque<Operation> m_reads;
     std::deque<Operation> m_writes;
     QTimer m_retry;

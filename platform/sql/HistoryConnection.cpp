@@ -261,9 +261,15 @@ HistoryConnection::Outcome HistoryConnection::insertPlay(const PlayedTrack& trac
         entry = HistoryEntry{{at, id}, track, query.value(0).toBool()};
         return trimWithin(track.firstSeen, m_count + 1, trimmed);
     });
-    if (outcome == Outcome::Done && entry)
+    if (outcome != Outcome::Done) {
+        // Rolled back: nothing was written, nothing trimmed.
+        recorded.reset();
+        trimmed = {};
+        return outcome;
+    }
+    if (entry)
         m_count += 1 - trimmed.removed;
-    recorded = outcome == Outcome::Done ? entry : std::nullopt;
+    recorded = entry;
     return outcome;
 }
 
@@ -275,6 +281,8 @@ HistoryConnection::Outcome HistoryConnection::trim(const QDateTime& now, Trimmed
     });
     if (outcome == Outcome::Done)
         m_count -= trimmed.removed;
+    else
+        trimmed = {}; // rolled back
     return outcome;
 }
 

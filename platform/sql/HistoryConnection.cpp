@@ -81,8 +81,7 @@ HistoryConnection::Outcome HistoryConnection::open()
     if (const Outcome set = exec(QStringLiteral("PRAGMA cache_size = -256"), opening);
         set != Outcome::Done)
         return set;
-    bool fresh = false;
-    if (const Outcome inspected = inspect(fresh); inspected != Outcome::Done)
+    if (const Outcome inspected = inspect(); inspected != Outcome::Done)
         return inspected;
     for (const auto* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
                                "PRAGMA journal_size_limit = 1048576"}) {
@@ -101,7 +100,7 @@ HistoryConnection::Outcome HistoryConnection::open()
 }
 
 // Whether the file is ours (or new), of a layout this version knows, and whole.
-HistoryConnection::Outcome HistoryConnection::inspect(bool& fresh)
+HistoryConnection::Outcome HistoryConnection::inspect()
 {
     const QString reading = QStringLiteral("cannot read");
     QSqlQuery query(m_db);
@@ -119,7 +118,7 @@ HistoryConnection::Outcome HistoryConnection::inspect(bool& fresh)
         if (const Outcome read = number(statement, *value); read != Outcome::Done)
             return read;
     }
-    fresh = application == 0 && tables == 0;
+    const bool fresh = application == 0 && tables == 0;
     if (!fresh && application != kHistoryApplicationId) {
         m_lastError = QStringLiteral("%1 belongs to another program").arg(m_path);
         return Outcome::Damaged;

@@ -55,7 +55,7 @@ class HistoryConnection
     Outcome compact();
 
   private:
-    Outcome inspect(bool& fresh);
+    Outcome inspect();
     Outcome migrate();
     Outcome trimWithin(const QDateTime& now, qint64 count, Trimmed& trimmed);
     Outcome fail(const QSqlError& error, const QString& doing);

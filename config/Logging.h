@@ -13,3 +13,5 @@ Q_DECLARE_LOGGING_CATEGORY(lcDbus)   // palmora.dbus: MPRIS, notifications, the 
 Q_DECLARE_LOGGING_CATEGORY(lcTray)   // palmora.tray: the status item, the popover, the display
 Q_DECLARE_LOGGING_CATEGORY(lcUpdate) // palmora.update: the update check
 Q_DECLARE_LOGGING_CATEGORY(lcAudio)  // palmora.audio: the GStreamer pipeline and its output
+// palmora.history: the played tracks' database
+Q_DECLARE_LOGGING_CATEGORY(lcHistory)

@@ -4,7 +4,8 @@
 
 namespace {
 
-enum Strut {
+// The places of _NET_WM_STRUT_PARTIAL's values.
+enum Value {
     Left,
     Right,
     Top,
@@ -26,7 +27,7 @@ int span(quint32 start, quint32 end)
 
 } // namespace
 
-QList<QRect> strutRects(const QList<quint32>& strut, const QSize& root)
+QList<Strut> strutRects(const QList<quint32>& strut, const QSize& root)
 {
     if (strut.size() != 4 && strut.size() != 12)
         return {};
@@ -37,39 +38,51 @@ QList<QRect> strutRects(const QList<quint32>& strut, const QSize& root)
         const auto h = static_cast<quint32>(root.height() - 1);
         full << 0 << h << 0 << h << 0 << w << 0 << w;
     }
-    const auto depth = [&full](Strut side) { return static_cast<int>(full.at(side)); };
-    QList<QRect> rects;
-    if (depth(Left) > 0)
-        rects << QRect(0, static_cast<int>(full.at(LeftStartY)), depth(Left),
-                       span(full.at(LeftStartY), full.at(LeftEndY)));
-    if (depth(Right) > 0)
-        rects << QRect(root.width() - depth(Right), static_cast<int>(full.at(RightStartY)),
-                       depth(Right), span(full.at(RightStartY), full.at(RightEndY)));
-    if (depth(Top) > 0)
-        rects << QRect(static_cast<int>(full.at(TopStartX)), 0,
-                       span(full.at(TopStartX), full.at(TopEndX)), depth(Top));
-    if (depth(Bottom) > 0)
-        rects << QRect(static_cast<int>(full.at(BottomStartX)), root.height() - depth(Bottom),
-                       span(full.at(BottomStartX), full.at(BottomEndX)), depth(Bottom));
-    return rects;
+    const auto at = [&full](Value value) { return static_cast<int>(full.at(value)); };
+    QList<Strut> struts;
+    if (at(Left) > 0)
+        struts.append({Strut::Edge::Left, QRect(0, at(LeftStartY), at(Left),
+                                                span(full.at(LeftStartY), full.at(LeftEndY)))});
+    if (at(Right) > 0)
+        struts.append(
+            {Strut::Edge::Right, QRect(root.width() - at(Right), at(RightStartY), at(Right),
+                                       span(full.at(RightStartY), full.at(RightEndY)))});
+    if (at(Top) > 0)
+        struts.append(
+            {Strut::Edge::Top,
+             QRect(at(TopStartX), 0, span(full.at(TopStartX), full.at(TopEndX)), at(Top))});
+    if (at(Bottom) > 0)
+        struts.append({Strut::Edge::Bottom,
+                       QRect(at(BottomStartX), root.height() - at(Bottom),
+                             span(full.at(BottomStartX), full.at(BottomEndX)), at(Bottom))});
+    return struts;
 }
 
-QRect workAreaLeftBy(const QRect& screen, const QList<QRect>& panels)
+QRect workAreaLeftBy(const QRect& screen, const QList<Strut>& struts)
 {
     QRect area = screen;
-    for (const QRect& panel : panels) {
-        const QRect on = panel.intersected(screen);
+    for (const Strut& strut : struts) {
+        const QRect on = strut.rect.intersected(screen);
         if (on.isEmpty())
             continue;
-        const bool horizontal = on.width() >= on.height();
-        if (horizontal && on.top() == screen.top())
-            area.setTop(std::max(area.top(), on.bottom() + 1));
-        else if (horizontal && on.bottom() == screen.bottom())
-            area.setBottom(std::min(area.bottom(), on.top() - 1));
-        else if (!horizontal && on.left() == screen.left())
-            area.setLeft(std::max(area.left(), on.right() + 1));
-        else if (!horizontal && on.right() == screen.right())
-            area.setRight(std::min(area.right(), on.left() - 1));
+        switch (strut.edge) {
+        case Strut::Edge::Top:
+            if (on.top() == screen.top())
+                area.setTop(std::max(area.top(), on.bottom() + 1));
+            break;
+        case Strut::Edge::Bottom:
+            if (on.bottom() == screen.bottom())
+                area.setBottom(std::min(area.bottom(), on.top() - 1));
+            break;
+        case Strut::Edge::Left:
+            if (on.left() == screen.left())
+                area.setLeft(std::max(area.left(), on.right() + 1));
+            break;
+        case Strut::Edge::Right:
+            if (on.right() == screen.right())
+                area.setRight(std::min(area.right(), on.left() - 1));
+            break;
+        }
     }
     return area;
 }

@@ -81,7 +81,7 @@ X11WorkArea::X11WorkArea(xcb_connection_t* connection, int screen)
 {
 }
 
-QList<QRect> X11WorkArea::panelStruts() const
+QList<Strut> X11WorkArea::panelStruts() const
 {
     xcb_connection_t* const connection = m_connection;
     const xcb_screen_t* screen = xcbScreen({m_connection, m_screen});
@@ -103,7 +103,7 @@ QList<QRect> X11WorkArea::panelStruts() const
                       getCardinals(connection, window, partial, 12),
                       getCardinals(connection, window, plain, 4)});
     const QSize root(screen->width_in_pixels, screen->height_in_pixels);
-    QList<QRect> struts;
+    QList<Strut> struts;
     for (const Asked& question : asked) {
         const auto attributes =
             reply(xcb_get_window_attributes_reply(connection, question.attributes, nullptr));
@@ -120,8 +120,8 @@ QList<QRect> X11WorkArea::panelStruts() const
 
 QRect X11WorkArea::workArea(const QScreen* screen) const
 {
-    QList<QRect> panels;
-    for (const QRect& strut : panelStruts())
-        panels << toLogical(strut, screen);
-    return workAreaLeftBy(screen->availableGeometry(), panels);
+    QList<Strut> struts = panelStruts();
+    for (Strut& strut : struts)
+        strut.rect = toLogical(strut.rect, screen);
+    return workAreaLeftBy(screen->availableGeometry(), struts);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/x11/PanelStruts.h"
+
 #include <QList>
 #include <QRect>
 #include <memory>
@@ -17,8 +19,8 @@ class X11WorkArea
     static std::unique_ptr<X11WorkArea> create();
 
     QRect workArea(const QScreen* screen) const;
-    // The rectangles the panels' struts reserve, in the X server's pixels.
-    QList<QRect> panelStruts() const;
+    // What the panels' struts reserve, in the X server's pixels.
+    QList<Strut> panelStruts() const;
 
   private:
     X11WorkArea(xcb_connection_t* connection, int screen);

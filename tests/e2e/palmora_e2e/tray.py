@@ -8,18 +8,21 @@ from .util import artifact_path, wait_until
 
 TRAYER_ARGS = ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
                "--height", "24", "--transparent", "false"]
+# A panel that reserves its space along the top (EWMH struts), as desktop panels do.
+STRUT_ARGS = ["--SetDockType", "true", "--SetPartialStrut", "true"]
 
 
 class Trayer:
-    """trayer (an XEmbed tray) on the desktop's display; its output goes to artifact
-    `<name>.log`.
+    """trayer (an XEmbed tray) on the desktop's display, with a strut when asked; its output goes
+    to artifact `<name>.log`.
 
         with Trayer(desktop.env) as tray:
             desktop.x11().wait_for_tray_icon(wm_class="palmora")
     """
 
-    def __init__(self, env, name="trayer"):
+    def __init__(self, env, name="trayer", strut=False):
         self.env = env
+        self.args = TRAYER_ARGS + (STRUT_ARGS if strut else [])
         self.log_path = artifact_path(f"{name}.log")
         self.pid = None
         self._started = None
@@ -35,7 +38,7 @@ class Trayer:
     def start(self, timeout=10.0):
         """Starts trayer; returns once its panel is mapped."""
         with open(self.log_path, "ab") as log:
-            self._popen = subprocess.Popen(TRAYER_ARGS, stdin=subprocess.DEVNULL, stdout=log,
+            self._popen = subprocess.Popen(self.args, stdin=subprocess.DEVNULL, stdout=log,
                                            stderr=log, env=self.env, start_new_session=True)
         self.pid = self._popen.pid
         self._started = pids.start_time(self.pid)

@@ -117,9 +117,6 @@ WindowPopover::WindowPopover(WorkArea workArea, QObject* parent)
     , m_window(new PopupWindow([this] { emit closed(); }))
     , m_focusRing(new FocusRing(m_window))
 {
-    // On X11 a popup has no window manager to give it the keyboard: it takes it itself.
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        m_window->setWindowFlag(Qt::BypassWindowManagerHint);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &WindowPopover::focusMoved);
     m_window->setObjectName(QStringLiteral("palmoraPopover"));
     m_window->setWindowRole(QString::fromLatin1(kWindowRole));

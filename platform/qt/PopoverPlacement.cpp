@@ -57,7 +57,7 @@ QPoint cornerOf(Edge edge, const DesktopArea& area)
 }
 
 // A point on a panel whose edge the desktop does not tell (no strut there): the panel is taken to
-// fill the edge band, so that the popover opens past it rather than over it.
+// be as deep as such panels are, so that the popover opens past it rather than over it.
 QRect pointAnchor(const QPoint& point, Edge edge, const DesktopArea& area)
 {
     const QRect& screen = area.screen;
@@ -66,19 +66,19 @@ QRect pointAnchor(const QPoint& point, Edge edge, const DesktopArea& area)
     switch (edge) {
     case Edge::Top:
         if (work.top() == screen.top())
-            anchor.setBottom(std::max(anchor.bottom(), screen.top() + kEdgeBand - 1));
+            anchor.setBottom(std::max(anchor.bottom(), screen.top() + kUnknownPanelDepth - 1));
         break;
     case Edge::Bottom:
         if (work.bottom() == screen.bottom())
-            anchor.setTop(std::min(anchor.top(), screen.bottom() - kEdgeBand + 1));
+            anchor.setTop(std::min(anchor.top(), screen.bottom() - kUnknownPanelDepth + 1));
         break;
     case Edge::Left:
         if (work.left() == screen.left())
-            anchor.setRight(std::max(anchor.right(), screen.left() + kEdgeBand - 1));
+            anchor.setRight(std::max(anchor.right(), screen.left() + kUnknownPanelDepth - 1));
         break;
     case Edge::Right:
         if (work.right() == screen.right())
-            anchor.setLeft(std::min(anchor.left(), screen.right() - kEdgeBand + 1));
+            anchor.setLeft(std::min(anchor.left(), screen.right() - kUnknownPanelDepth + 1));
         break;
     }
     return anchor;

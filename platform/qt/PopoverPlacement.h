@@ -7,9 +7,12 @@
 
 // The gap between the panel's edge (or the tray icon) and the popover.
 inline constexpr int kPopoverGap = 4;
-// The band along each edge of the screen where a panel is taken to be when the desktop does not
-// say where its panels are (no struts): panels are rarely thicker.
+// The band along each edge of the screen where a click or the pointer is taken to be on a panel
+// when the desktop does not say where its panels are (no struts): panels are rarely thicker.
 inline constexpr int kEdgeBand = 48;
+// How deep a panel is taken to be where the desktop does not say: the desktops that give no struts
+// (wlroots compositors with waybar and the like) have bars of 24 to 32 px.
+inline constexpr int kUnknownPanelDepth = 32;
 
 // The screen the popover opens on, and the part of it left to windows: the screen less the
 // panels along its edges.

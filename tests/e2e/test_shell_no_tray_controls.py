@@ -79,8 +79,7 @@ class NoTrayControls(unittest.TestCase):
                          what="the popover on Raise")
         geometry = self.x11.geometry(wid)
         print(f"\npopover at {geometry}")
-        # Past the band along the edge where a panel would be, none telling its depth.
-        self.assertLess(geometry.y, 60)
+        self.assertLess(geometry.y, 40)
         self.assertGreater(geometry.x + geometry.width, SCREEN_WIDTH - 40)
         self.x11.screenshot("raised-without-tray")
 

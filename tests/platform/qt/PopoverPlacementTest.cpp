@@ -43,8 +43,8 @@ void PopoverPlacementTest::position_data()
         << QPoint(450, 552);
     QTest::newRow("host point on a left panel: to its right")
         << QPoint(20, 700) << QRect() << kNone << kScreen << kLeftPanel << kSize << QPoint(52, 600);
-    QTest::newRow("host point by an edge without a strut: past the edge band")
-        << QPoint(700, 14) << QRect() << kNone << kScreen << kScreen << kSize << QPoint(550, 52);
+    QTest::newRow("host point by an edge without a strut: past a bar of the usual depth")
+        << QPoint(700, 14) << QRect() << kNone << kScreen << kScreen << kSize << QPoint(550, 36);
     QTest::newRow("host point mid-screen is not the icon's: the tray's icon instead")
         << QPoint(640, 400) << QRect(600, 0, 24, 24) << kNone << kScreen << kScreen << kSize
         << QPoint(462, 28);
@@ -62,8 +62,8 @@ void PopoverPlacementTest::position_data()
         << kNone << QRect() << kNone << kScreen << kBottomPanel << kSize << QPoint(980, 552);
     QTest::newRow("no evidence, left panel: its bottom corner")
         << kNone << QRect() << kNone << kScreen << kLeftPanel << kSize << QPoint(52, 600);
-    QTest::newRow("no evidence, no panel: top right, past the edge band")
-        << kNone << QRect() << kNone << kScreen << kScreen << kSize << QPoint(980, 52);
+    QTest::newRow("no evidence, no panel: top right, past a bar of the usual depth")
+        << kNone << QRect() << kNone << kScreen << kScreen << kSize << QPoint(980, 36);
     QTest::newRow("second screen to the right")
         << QPoint(1280 + 700, 16) << QRect() << kNone << QRect(1280, 0, 1920, 1080)
         << QRect(1280, 32, 1920, 1048) << kSize << QPoint(1280 + 550, 36);

@@ -199,6 +199,7 @@ DBusMenuItemPropertiesList DBusMenuExporter::groupProperties(const QList<int>& i
 
 bool DBusMenuExporter::handleEvent(int id, const QString& eventId)
 {
+    qCDebug(lcTray) << "menu event" << eventId << "on item" << id;
     if (!hasItem(id))
         return false;
     if (eventId == QLatin1String("opened") && id == 0) {
@@ -214,6 +215,7 @@ bool DBusMenuExporter::handleEvent(int id, const QString& eventId)
 
 bool DBusMenuExporter::aboutToShow(int id)
 {
+    qCDebug(lcTray) << "menu about to show item" << id;
     if (id == 0)
         emit menuOpened();
     QMenu* menu = menuOf(id);

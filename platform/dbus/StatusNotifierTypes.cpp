@@ -36,6 +36,8 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, StatusNotifierToo
 
 void registerStatusNotifierTypes()
 {
+    // The adaptor's properties name the list by this alias, which QtDBus looks up by name.
+    qRegisterMetaType<StatusNotifierPixmapList>("StatusNotifierPixmapList");
     qDBusRegisterMetaType<StatusNotifierPixmap>();
     qDBusRegisterMetaType<StatusNotifierPixmapList>();
     qDBusRegisterMetaType<StatusNotifierToolTip>();

@@ -81,6 +81,7 @@ class StatusNotifierItemTest : public QObject
     void activationTokenIsInPlaceForTheClickThenEnded();
     void menuLayoutCarriesTheActions();
     void hostClickTriggersTheAction();
+    void groupCallsAsGtkHostsMakeThem();
     void openingTheMenuRefreshesItAndCountsForTheClickHabit();
     void unknownMenuItemIsAnError();
 
@@ -352,6 +353,30 @@ void StatusNotifierItemTest::hostClickTriggersTheAction()
          {quitId, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
     QTest::qWait(0);
     QCOMPARE(quit.size(), 0);
+}
+
+void StatusNotifierItemTest::groupCallsAsGtkHostsMakeThem()
+{
+    // libdbusmenu's clients (Xfce, waybar) open the menu and click in groups.
+    m_item->show();
+    const QDBusMessage layout = call(QStringLiteral("/StatusNotifierItem/Menu"), kMenuInterface,
+                                     QStringLiteral("GetLayout"), {0, -1, QStringList()});
+    const int notifyId =
+        fromDBus<DBusMenuLayoutItem>(layout.arguments().value(1)).children.at(3).id;
+
+    const QDBusMessage shown =
+        call(QStringLiteral("/StatusNotifierItem/Menu"), kMenuInterface,
+             QStringLiteral("AboutToShowGroup"), {QVariant::fromValue(QList<int>{0, 999})});
+    QCOMPARE(shown.type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(shown.arguments().size(), 2);
+    QCOMPARE(qdbus_cast<QList<int>>(shown.arguments().at(1)), QList<int>{999});
+
+    DBusMenuEventList events{{notifyId, QStringLiteral("clicked"), QDBusVariant(0), 0}};
+    const QDBusMessage clicked = call(QStringLiteral("/StatusNotifierItem/Menu"), kMenuInterface,
+                                      QStringLiteral("EventGroup"), {QVariant::fromValue(events)});
+    QCOMPARE(clicked.type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(qdbus_cast<QList<int>>(clicked.arguments().value(0)), QList<int>{});
+    QTRY_VERIFY(!m_notify->isChecked());
 }
 
 void StatusNotifierItemTest::openingTheMenuRefreshesItAndCountsForTheClickHabit()

@@ -85,6 +85,12 @@ void AppDelegate::configureButton()
 {
     m_statusItem->setImage(QIcon::fromTheme(kStatusBarIconName, imageNamed(kStatusBarImage)));
     connect(m_statusItem.get(), &StatusItem::clicked, this, &AppDelegate::togglePopover);
+    // The desktop's own drawing of the menu takes the listener to the tray, which the popover
+    // cannot always see (GNOME's shell holds the keyboard without telling X11 clients).
+    connect(m_statusItem.get(), &StatusItem::menuOpened, this, [this] {
+        if (m_collaborators.popover().isShown())
+            m_collaborators.popover().close();
+    });
     connect(m_statusItem.get(), &StatusItem::secondaryClicked, this, [this] {
         if (MainViewController* controller = contentViewController())
             controller->playPause(nullptr);

@@ -70,6 +70,10 @@ void TrayItem::relay(StatusItem* item, TrayKind kind)
         if (active())
             emit clickMayOpenMenuChanged(mayOpen);
     });
+    connect(item, &StatusItem::menuOpened, this, [this, active] {
+        if (active())
+            emit menuOpened();
+    });
     connect(item, &StatusItem::buttonAppeared, this, [this, active] {
         if (active() && !std::exchange(m_appeared, true))
             emit buttonAppeared();

@@ -43,4 +43,7 @@ class StatusItem : public QObject
     // user). Not every tray passes the wheel on.
     void wheelTurned(int steps);
     void clickMayOpenMenuChanged(bool mayOpen);
+    // The desktop opened the button's menu itself (a StatusNotifierItem host drawing it): the
+    // listener is at the tray, wherever the keyboard is.
+    void menuOpened();
 };

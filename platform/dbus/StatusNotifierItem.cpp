@@ -86,7 +86,8 @@ void StatusNotifierItem::show()
     }
     m_menuExporter = new DBusMenuExporter(m_bus, kMenuPath, this);
     m_menuExporter->setMenu(m_menu);
-    connect(m_menuExporter, &DBusMenuExporter::menuOpened, this, &StatusNotifierItem::menuOpened);
+    connect(m_menuExporter, &DBusMenuExporter::menuOpened, this,
+            &StatusNotifierItem::hostOpenedMenu);
     // The name the desktop's hosts expect of an item; the connection's own name where it is taken.
     m_serviceName =
         QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid());
@@ -190,9 +191,10 @@ void StatusNotifierItem::provideActivationToken(const QString& token)
     m_activationToken = token;
 }
 
-void StatusNotifierItem::menuOpened()
+void StatusNotifierItem::hostOpenedMenu()
 {
     m_habit.menuOpened(m_clock());
+    emit menuOpened();
 }
 
 void StatusNotifierItem::withActivationToken(const std::function<void()>& handle)

@@ -71,7 +71,7 @@ class StatusNotifierItem : public StatusItem
 
   private:
     void registerWithWatcher();
-    void menuOpened();
+    void hostOpenedMenu();
     // Runs what a host's call does, with its activation token in place.
     void withActivationToken(const std::function<void()>& handle);
 

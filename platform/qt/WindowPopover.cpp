@@ -195,6 +195,7 @@ void WindowPopover::focusMoved(QWindow* now)
 {
     if (!isShown())
         return;
+    qCDebug(lcTray) << "the keyboard went to" << now << "while the popover is shown";
     const QWindow* own = m_window->windowHandle();
     if (now == own) {
         m_focused = true;
@@ -203,7 +204,7 @@ void WindowPopover::focusMoved(QWindow* now)
     // Its own menus (popups too) keep it open; anything else, or nothing of this application's,
     // having the keyboard means the listener went elsewhere.
     if (m_focused && !(now && now->type() == Qt::Popup)) {
-        qCDebug(lcTray) << "popover closed: the keyboard went to" << now;
+        qCDebug(lcTray) << "popover closed: the keyboard went elsewhere";
         m_window->close();
     }
 }

@@ -24,6 +24,7 @@ class AppDelegateTest : public QObject
     void terminationWithoutTapDoesNothing();
     void clickOpensAtTheIconAndTheNextClickCloses();
     void clickThatClosedThePopoverDoesNotReopenIt();
+    void theHostOpeningTheMenuClosesThePopover();
     void middleClickPlaysOrPauses();
     void showPalmoraIsOfferedWhereAClickMayOpenTheMenu();
     void automaticShow_data();
@@ -184,6 +185,20 @@ void AppDelegateTest::clickThatClosedThePopoverDoesNotReopenIt()
     shell.item->click();
     QVERIFY(shell.popover.shown);
     QCOMPARE(shell.popover.anchors.size(), 2);
+}
+
+void AppDelegateTest::theHostOpeningTheMenuClosesThePopover()
+{
+    ShellFixture shell;
+    shell.delegate->applicationDidFinishLaunching();
+    shell.item->click();
+    QVERIFY(shell.popover.shown);
+    shell.item->openMenu();
+    QVERIFY(!shell.popover.shown);
+    QCOMPARE(shell.popover.closes, 1);
+    // Opened again with the popover closed, it closes nothing.
+    shell.item->openMenu();
+    QCOMPARE(shell.popover.closes, 1);
 }
 
 void AppDelegateTest::middleClickPlaysOrPauses()

@@ -27,6 +27,7 @@ class FakeStatusItem : public StatusItem
 
     void click(const QPoint& hostPoint = {}) { emit clicked(hostPoint); }
     void middleClick() { emit secondaryClicked(); }
+    void openMenu() { emit menuOpened(); }
     // A tray host arrived after launch.
     void appear()
     {

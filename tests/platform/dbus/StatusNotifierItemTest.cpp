@@ -390,10 +390,12 @@ void StatusNotifierItemTest::openingTheMenuRefreshesItAndCountsForTheClickHabit(
     connect(m_menu.get(), &QMenu::aboutToShow, this,
             [this] { m_quit->setText(QStringLiteral("Quit now")); });
     QSignalSpy habit(m_item.get(), &StatusItem::clickMayOpenMenuChanged);
+    QSignalSpy opened(m_item.get(), &StatusItem::menuOpened);
 
     const QDBusMessage reply = call(QStringLiteral("/StatusNotifierItem/Menu"), kMenuInterface,
                                     QStringLiteral("AboutToShow"), {0});
     QCOMPARE(reply.arguments().value(0), QVariant(true));
+    QCOMPARE(opened.size(), 1);
     QTRY_VERIFY(updates.count >= 1);
     // Nothing changed this time.
     const QDBusMessage again = call(QStringLiteral("/StatusNotifierItem/Menu"), kMenuInterface,

@@ -14,11 +14,11 @@ class QWindow;
 // Popover as a frameless popup window: light whatever the desktop's theme, never animated, closed
 // by a click outside it where the display reports one (X11, as Qt closes popups), by Escape, and,
 // once it has had the keyboard, when the keyboard goes to a window that is not its own or to none
-// (a click elsewhere on a Wayland desktop, another window, the panel). Showing places it from the best evidence of where
-// the icon is, just past the panel (see popoverPosition), and asks for the keyboard: Tab walks
-// its controls, Space, Return and Enter press the focused button, and a focus ring shows where the
-// keyboard is. Assistive technology finds the window in the application's accessibility tree,
-// popup though it is.
+// (a click on another window on a Wayland desktop). Showing places it from the best evidence of
+// where the icon is, just past the panel (see popoverPosition), and asks for the keyboard: Tab
+// walks its controls, Space, Return and Enter press the focused button, and a focus ring shows
+// where the keyboard is. Assistive technology finds the window in the application's accessibility
+// tree, popup though it is.
 class WindowPopover : public Popover
 {
     Q_OBJECT

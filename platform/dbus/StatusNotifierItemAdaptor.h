@@ -31,6 +31,8 @@ class StatusNotifierItemAdaptor : public QDBusAbstractAdaptor
                 "<property name=\"AttentionIconPixmap\" type=\"a(iiay)\" access=\"read\"/>"
                 "<property name=\"AttentionMovieName\" type=\"s\" access=\"read\"/>"
                 "<property name=\"ToolTip\" type=\"(sa(iiay)ss)\" access=\"read\"/>"
+                "<property name=\"IconAccessibleDesc\" type=\"s\" access=\"read\"/>"
+                "<property name=\"AttentionAccessibleDesc\" type=\"s\" access=\"read\"/>"
                 "<method name=\"ContextMenu\">"
                 "<arg name=\"x\" type=\"i\" direction=\"in\"/>"
                 "<arg name=\"y\" type=\"i\" direction=\"in\"/>"
@@ -73,6 +75,9 @@ class StatusNotifierItemAdaptor : public QDBusAbstractAdaptor
     Q_PROPERTY(StatusNotifierPixmapList AttentionIconPixmap READ noPixmaps)
     Q_PROPERTY(QString AttentionMovieName READ none)
     Q_PROPERTY(StatusNotifierToolTip ToolTip READ toolTip)
+    // What screen readers say of the icon, read by GNOME's AppIndicator extension.
+    Q_PROPERTY(QString IconAccessibleDesc READ title)
+    Q_PROPERTY(QString AttentionAccessibleDesc READ none)
 
   public:
     StatusNotifierItemAdaptor(StatusNotifierItem* item, const QString& menuPath);

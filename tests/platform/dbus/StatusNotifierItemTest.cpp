@@ -209,6 +209,8 @@ void StatusNotifierItemTest::properties_data()
     QTest::newRow("Title") << "Title" << QVariant(QStringLiteral("Palmora"));
     QTest::newRow("Status") << "Status" << QVariant(QStringLiteral("Active"));
     QTest::newRow("ItemIsMenu") << "ItemIsMenu" << QVariant(false);
+    QTest::newRow("IconAccessibleDesc")
+        << "IconAccessibleDesc" << QVariant(QStringLiteral("Palmora"));
     // An icon that is no theme's has no name: hosts draw the images.
     QTest::newRow("IconName") << "IconName" << QVariant(QString());
     QTest::newRow("Menu") << "Menu"

@@ -5,7 +5,6 @@
 #include "platform/dbus/DBusMenuExporter.h"
 #include "platform/dbus/StatusNotifierItemAdaptor.h"
 
-#include <QCoreApplication>
 #include <QCursor>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -73,7 +72,6 @@ StatusNotifierItem::~StatusNotifierItem()
     if (!m_onBus)
         return;
     m_bus.unregisterObject(kItemPath);
-    m_bus.unregisterService(m_serviceName);
 }
 
 void StatusNotifierItem::show()
@@ -88,11 +86,10 @@ void StatusNotifierItem::show()
     m_menuExporter->setMenu(m_menu);
     connect(m_menuExporter, &DBusMenuExporter::menuOpened, this,
             &StatusNotifierItem::hostOpenedMenu);
-    // The name the desktop's hosts expect of an item; the connection's own name where it is taken.
-    m_serviceName =
-        QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid());
-    if (!m_bus.registerService(m_serviceName))
-        m_serviceName = m_bus.baseService();
+    // The connection's own name, not a well-known one: GNOME's AppIndicator extension watches an
+    // item registered under a well-known name for a new owner, and now and then drops the item
+    // while it reads it again (the icon never shows).
+    m_serviceName = m_bus.baseService();
     m_onBus = true;
     m_watcher = new QDBusServiceWatcher(kWatcherService, m_bus,
                                         QDBusServiceWatcher::WatchForRegistration, this);

@@ -152,8 +152,15 @@ StatusNotifierToolTip StatusNotifierItem::toolTip() const
 
 void StatusNotifierItem::activate(const QPoint& hostPoint)
 {
+    const auto now = m_clock();
+    if (m_lastActivation && now - *m_lastActivation < kSamePressWindow) {
+        qCDebug(lcTray) << "the tray host repeated its activation for the same press";
+        withActivationToken([] {});
+        return;
+    }
+    m_lastActivation = now;
     const bool mayOpenMenu = m_habit.clickMayOpenMenu();
-    m_habit.activated(m_clock());
+    m_habit.activated(now);
     if (m_habit.clickMayOpenMenu() != mayOpenMenu) {
         qCDebug(lcTray) << "the tray host activates on a click";
         emit clickMayOpenMenuChanged(m_habit.clickMayOpenMenu());

@@ -8,9 +8,15 @@
 #include <QDBusConnection>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class DBusMenuExporter;
 class QDBusServiceWatcher;
+
+// GTK's hosts (waybar) activate on each press, and GTK reports the second press of a double click
+// twice (as a press and as a double press): an Activate this soon after the last one is the same
+// press again. No person clicks twice within it.
+inline constexpr std::chrono::milliseconds kSamePressWindow{80};
 
 // The icon sizes offered as images to hosts that cannot find the icon by its name.
 inline constexpr int kStatusNotifierPixmapSizes[] = {16, 22, 24, 32, 48};
@@ -90,5 +96,6 @@ class StatusNotifierItem : public StatusItem
     QString m_toolTip;
     QString m_activationToken;
     HostClickHabit m_habit;
+    std::optional<std::chrono::steady_clock::time_point> m_lastActivation;
     ScrollNotches m_scroll;
 };

@@ -273,6 +273,12 @@ void StatusNotifierItemTest::hostCallsReachTheItem()
     QCOMPARE(clicked.first().first().toPoint(), QPoint(1154, 16));
     QCOMPARE(habit.size(), 1);
     QVERIFY(!m_item->clickMayOpenMenu());
+    // A GTK host's double press, reported twice for one press of the button: one click.
+    call(kItemPath, kItemInterface, QStringLiteral("Activate"), {1154, 16});
+    QCOMPARE(clicked.size(), 1);
+    m_now += 400ms;
+    call(kItemPath, kItemInterface, QStringLiteral("Activate"), {1154, 16});
+    QCOMPARE(clicked.size(), 2);
     call(kItemPath, kItemInterface, QStringLiteral("SecondaryActivate"), {1154, 16});
     QCOMPARE(middle.size(), 1);
     call(kItemPath, kItemInterface, QStringLiteral("Scroll"), {-120, QStringLiteral("Vertical")});
@@ -296,6 +302,7 @@ void StatusNotifierItemTest::activationTokenIsInPlaceForTheClickThenEnded()
     QCOMPARE(m_endedLaunches, QStringList{"shell/Palmora/7_TIME42"});
 
     // A token is used once; a click without one ends nothing.
+    m_now += 1s;
     call(kItemPath, kItemInterface, QStringLiteral("Activate"), {1154, 16});
     QCOMPARE(tokenDuringClick, QByteArray());
     QCOMPARE(m_endedLaunches.size(), 1);

@@ -4,34 +4,22 @@
 #include "app/Storyboard.h"
 #include "app/TrayMenu.h"
 #include "app/TrayToolTip.h"
+#include "config/Names.h"
 #include "config/Preferences.h"
 #include "player/Images.h"
 #include "player/MainViewController.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <QTimer>
 #include <cstdio>
 
 namespace {
 
 const QString kStatusBarImage = QStringLiteral("StatusBarImage");
-// The tray icon in the icon theme (installed to hicolor), which desktops may draw in their own
-// colours; the compiled-in image where the theme has none.
-const QString kStatusBarIconName = QStringLiteral("palmora-symbolic");
+// The tray icon in the icon theme (installed to hicolor, with a symbolic variant for desktops that
+// draw tray icons in their own colour); the compiled-in image where the theme has none.
+const QString kStatusBarIconName = QString::fromLatin1(kProgramName);
 constexpr char kNoTrayNotice[] =
     "Palmora: no system tray has appeared; Palmora plays on and is controlled through the "
     "desktop's media controls (play, pause, raise, quit), e.g. playerctl -p palmora play-pause";
-
-// Where the popover opens without an icon: the top right corner, where trays usually are.
-QRect topRightOfTheScreen()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return {};
-    const QRect area = screen->availableGeometry();
-    return {area.right(), area.top(), 1, 1};
-}
 
 } // namespace
 
@@ -41,6 +29,16 @@ AppDelegate::AppDelegate(Collaborators collaborators, QObject* parent)
     , m_statusItem(m_collaborators.makeStatusItem())
     , m_toggle(m_collaborators.clock)
 {
+    const TimerFactory makeTimer = m_collaborators.timers ? m_collaborators.timers : qtTimers();
+    m_automaticShow = makeTimer();
+    m_noTrayNotice = makeTimer();
+    connect(m_automaticShow.get(), &Timer::timeout, this, [this] { showSteps(); });
+    connect(m_noTrayNotice.get(), &Timer::timeout, this, [this] {
+        if (m_statusItem->hasButton())
+            return;
+        std::fprintf(stderr, "%s\n", kNoTrayNotice);
+        std::fflush(stderr);
+    });
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -56,12 +54,7 @@ void AppDelegate::applicationDidFinishLaunching()
     setupPopover();
     setupMediaTap();
     setupSessionEvents();
-    QTimer::singleShot(m_noTrayNoticeDelay, this, [this] {
-        if (m_statusItem->hasButton())
-            return;
-        std::fprintf(stderr, "%s\n", kNoTrayNotice);
-        std::fflush(stderr);
-    });
+    m_noTrayNotice->start(kNoTrayNoticeDelay, false);
 }
 
 void AppDelegate::applicationWillTerminate()
@@ -91,8 +84,17 @@ void AppDelegate::setupButton()
 void AppDelegate::configureButton()
 {
     m_statusItem->setImage(QIcon::fromTheme(kStatusBarIconName, imageNamed(kStatusBarImage)));
-    connect(m_statusItem.get(), &StatusItem::clicked, this,
-            [this] { togglePopover(m_statusItem.get()); });
+    connect(m_statusItem.get(), &StatusItem::clicked, this, &AppDelegate::togglePopover);
+    // The desktop's own drawing of the menu takes the listener to the tray, which the popover
+    // cannot always see (GNOME's shell holds the keyboard without telling X11 clients).
+    connect(m_statusItem.get(), &StatusItem::menuOpened, this, [this] {
+        if (m_collaborators.popover().isShown())
+            m_collaborators.popover().close();
+    });
+    connect(m_statusItem.get(), &StatusItem::secondaryClicked, this, [this] {
+        if (MainViewController* controller = contentViewController())
+            controller->playPause(nullptr);
+    });
 }
 
 void AppDelegate::setupPopover()
@@ -123,6 +125,10 @@ void AppDelegate::setupTrayMenu()
     m_trayMenu = std::make_unique<TrayMenu>(*controller, m_collaborators.defaults,
                                             m_collaborators.autostart);
     m_statusItem->setContextMenu(m_trayMenu->menu());
+    m_trayMenu->setOffersShow(m_statusItem->clickMayOpenMenu());
+    connect(m_statusItem.get(), &StatusItem::clickMayOpenMenuChanged, m_trayMenu.get(),
+            &TrayMenu::setOffersShow);
+    connect(m_trayMenu.get(), &TrayMenu::showRequested, this, [this] { showSteps(); });
     // The tooltip says when the stream is being brought back, and why, until audio flows again
     // or the listener pauses.
     m_statusItem->setToolTip(trayToolTip(QString(), PlaybackFailure::Cause::ConnectionLost));
@@ -138,7 +144,7 @@ void AppDelegate::scheduleAutomaticShow()
     if (m_automaticShowScheduled)
         return;
     m_automaticShowScheduled = true;
-    QTimer::singleShot(m_automaticShowDelay, this, [this] { showSteps(); });
+    m_automaticShow->start(kAutomaticShowDelay, false);
 }
 
 void AppDelegate::setupMediaTap()
@@ -189,27 +195,17 @@ MainViewController* AppDelegate::contentViewController() const
     return m_contentViewController;
 }
 
-void AppDelegate::showPopover(QObject* /*sender*/)
-{
-    showSteps();
-}
-
-void AppDelegate::closePopover(QObject* sender)
-{
-    m_collaborators.popover().performClose(sender);
-}
-
-void AppDelegate::togglePopover(QObject* sender)
+void AppDelegate::togglePopover(const QPoint& hostPoint)
 {
     Popover& popover = m_collaborators.popover();
     switch (m_toggle.click(popover.isShown())) {
     case PopoverToggle::Action::Close:
         m_closingFromToggle = true;
-        popover.performClose(sender);
+        popover.close();
         m_closingFromToggle = false;
         break;
     case PopoverToggle::Action::Show:
-        showSteps();
+        showSteps(hostPoint);
         break;
     case PopoverToggle::Action::Ignore:
         break;
@@ -221,13 +217,13 @@ void AppDelegate::raisePopover()
     if (m_statusItem->hasButton())
         showSteps();
     else
-        m_collaborators.popover().showRelativeTo(topRightOfTheScreen());
+        m_collaborators.popover().showRelativeTo({});
 }
 
-void AppDelegate::showSteps()
+void AppDelegate::showSteps(const QPoint& hostPoint)
 {
     if (!m_statusItem->hasButton())
         return;
     // Showing the popover also activates the application and gives the popover the keyboard.
-    m_collaborators.popover().showRelativeTo(m_statusItem->buttonGeometry());
+    m_collaborators.popover().showRelativeTo({hostPoint, m_statusItem->buttonGeometry()});
 }

@@ -8,6 +8,7 @@
 #include "platform/SessionEvents.h"
 #include "platform/StatusItem.h"
 #include "platform/UserDefaults.h"
+#include "player/Timer.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,8 +21,11 @@ class MainViewController;
 class TrayMenu;
 
 // The application's delegate: runs the launch steps, owns the tray item and the media-key tap,
-// and opens, closes and toggles the one popover. One per process, alive until it ends. Where no
-// tray has appeared 10 s after launch, one line on standard error says how to reach Palmora.
+// and opens and toggles the one popover. One per process, alive until it ends. Where no tray has
+// appeared 10 s after launch, one line on standard error says how to reach Palmora.
+//
+// A click on the icon toggles the popover, the middle click plays or pauses, and where the tray's
+// click may open the menu instead, the menu offers Show Palmora.
 class AppDelegate : public QObject
 {
     Q_OBJECT
@@ -50,6 +54,8 @@ class AppDelegate : public QObject
         SessionEvents* sessionEvents = nullptr;
         // Starting at login, offered in the tray button's menu; none leaves the item out.
         Autostart* autostart = nullptr;
+        // The automatic show's and the no-tray notice's timers; QTimer when none is given.
+        TimerFactory timers = {};
     };
 
     // Creates the tray item (still without its icon).
@@ -65,11 +71,10 @@ class AppDelegate : public QObject
     void setupMediaTap();
     void setupSessionEvents();
 
-    void showPopover(QObject* sender);
-    void closePopover(QObject* sender);
-    void togglePopover(QObject* sender);
-    // What the desktop's media controls and a second launch ask for: the popover under the icon,
-    // or at the top right of the screen while there is no icon.
+    // The click on the icon, at the point the tray host gives (see StatusItem::clicked).
+    void togglePopover(const QPoint& hostPoint = {});
+    // What the desktop's media controls and a second launch ask for: the popover at the icon, or
+    // by the panel while there is no icon.
     void raisePopover();
 
     StatusItem& statusItem() const { return *m_statusItem; }
@@ -78,16 +83,11 @@ class AppDelegate : public QObject
     // The controller whose view the popover shows, from setupPopover on.
     MainViewController* contentViewController() const;
 
-    // Test hook: the delay of the automatic show.
-    void setAutomaticShowDelay(std::chrono::milliseconds delay) { m_automaticShowDelay = delay; }
-    // Test hook: how long after launch a missing tray is reported.
-    void setNoTrayNoticeDelay(std::chrono::milliseconds delay) { m_noTrayNoticeDelay = delay; }
-
   private:
     void configureButton();
     void setupTrayMenu();
     void scheduleAutomaticShow();
-    void showSteps();
+    void showSteps(const QPoint& hostPoint = {});
 
     Collaborators m_collaborators;
     std::unique_ptr<MediaKeyTap> m_mediaTap;
@@ -96,7 +96,12 @@ class AppDelegate : public QObject
     std::unique_ptr<TrayMenu> m_trayMenu;
     PopoverToggle m_toggle;
     bool m_closingFromToggle = false;
+    std::unique_ptr<Timer> m_automaticShow;
+    std::unique_ptr<Timer> m_noTrayNotice;
     bool m_automaticShowScheduled = false;
-    std::chrono::milliseconds m_automaticShowDelay{1000};
-    std::chrono::milliseconds m_noTrayNoticeDelay{10000};
 };
+
+// The delay of the automatic show, after the icon first appears.
+inline constexpr std::chrono::milliseconds kAutomaticShowDelay{1000};
+// How long after launch a tray that has not appeared is reported.
+inline constexpr std::chrono::milliseconds kNoTrayNoticeDelay{10000};

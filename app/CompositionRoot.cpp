@@ -5,40 +5,16 @@
 #include "app/StationPlayback.h"
 #include "app/SystemMediaKeyTap.h"
 #include "app/ThePopover.h"
+#include "app/TrayItem.h"
 #include "config/BuildConfig.h"
 #include "config/Names.h"
 #include "platform/dbus/SessionInstance.h"
-#include "platform/dbus/StatusNotifierHostWatch.h"
-#include "platform/qt/TrayStatusItem.h"
-#include "platform/x11/XEmbedTrayWatch.h"
 
 #include <QDBusConnection>
 #include <QTimer>
 #include <utility>
 
 namespace {
-
-// The tray item, with the two kinds of tray host watched: its icon is made when the first host
-// is seen, at launch or whenever one starts later. The watches live as long as the item.
-std::unique_ptr<StatusItem> makeTrayStatusItem()
-{
-    auto item = std::make_unique<TrayStatusItem>(QString::fromLatin1(kApplicationName));
-    TrayStatusItem* const raw = item.get();
-    auto* statusNotifier = new StatusNotifierHostWatch(QDBusConnection::sessionBus(), raw);
-    QObject::connect(statusNotifier, &StatusNotifierHostWatch::hostAppeared, raw,
-                     &TrayStatusItem::hostAppeared);
-    if (auto xembed = XEmbedTrayWatch::create(raw)) {
-        QObject::connect(xembed.get(), &XEmbedTrayWatch::trayAppeared, raw,
-                         &TrayStatusItem::hostAppeared);
-        if (xembed->isTrayPresent())
-            raw->hostAppeared();
-        xembed.release(); // owned by the item from here on
-    }
-    // Which kind of icon to make is Qt's choice once a host is there (a StatusNotifierItem
-    // where the bus has a host, XEmbed otherwise); the watches only say when.
-    statusNotifier->check();
-    return item;
-}
 
 PlayerServices playerServices(AudioPlayer& player,
                               HttpClient& http,
@@ -82,7 +58,7 @@ CompositionRoot::CompositionRoot(Application& application,
     , m_delegate(AppDelegate::Collaborators{
           m_defaults,
           m_crashReporter,
-          &makeTrayStatusItem,
+          &makeTrayItem,
           &thePopover,
           [this](const QString& layout, const QString& identifier) {
               return layout == QLatin1String(kMainLayout)

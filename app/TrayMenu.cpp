@@ -15,6 +15,12 @@ TrayMenu::TrayMenu(MainViewController& controller,
     , m_autostart(autostart)
     , m_menu(std::make_unique<QMenu>())
 {
+    m_show = m_menu->addAction(tr("Show Palmora"));
+    m_menu->setDefaultAction(m_show);
+    connect(m_show, &QAction::triggered, this, &TrayMenu::showRequested);
+    m_showSeparator = m_menu->addSeparator();
+    setOffersShow(false);
+
     m_playPause = m_menu->addAction(QString());
     connect(m_playPause, &QAction::triggered, &m_controller,
             [this] { m_controller.playPause(m_playPause); });
@@ -41,6 +47,12 @@ TrayMenu::TrayMenu(MainViewController& controller,
 }
 
 TrayMenu::~TrayMenu() = default;
+
+void TrayMenu::setOffersShow(bool offers)
+{
+    m_show->setVisible(offers);
+    m_showSeparator->setVisible(offers);
+}
 
 void TrayMenu::refresh()
 {

@@ -15,6 +15,9 @@ class MainViewController;
 // settings menu do; the two checks show, each time the menu opens, whether the autostart entry is
 // there and what the listener's setting says. A change to starting at login that fails is said in
 // one line on standard error, and the check keeps showing what holds.
+//
+// Where a click on the icon may open this menu rather than the popover, the menu starts with
+// Show Palmora, its default item, which asks for the popover (showRequested).
 class TrayMenu : public QObject
 {
     Q_OBJECT
@@ -29,6 +32,10 @@ class TrayMenu : public QObject
 
     QMenu* menu() const { return m_menu.get(); }
 
+    // Whether the menu offers Show Palmora.
+    void setOffersShow(bool offers);
+
+    QAction* showAction() const { return m_show; }
     QAction* playPauseAction() const { return m_playPause; }
     QAction* startAtLoginAction() const { return m_startAtLogin; }
     QAction* notifyAction() const { return m_notify; }
@@ -36,6 +43,9 @@ class TrayMenu : public QObject
 
     // Reads the player, the autostart entry and the setting again (the menu does it as it opens).
     void refresh();
+
+  signals:
+    void showRequested();
 
   private:
     void showPlaying(bool playing);
@@ -45,6 +55,8 @@ class TrayMenu : public QObject
     UserDefaults& m_defaults;
     Autostart* m_autostart;
     std::unique_ptr<QMenu> m_menu;
+    QAction* m_show = nullptr;
+    QAction* m_showSeparator = nullptr;
     QAction* m_playPause = nullptr;
     QAction* m_startAtLogin = nullptr;
     QAction* m_notify = nullptr;

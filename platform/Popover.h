@@ -1,9 +1,21 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 
 class QWidget;
+
+// What the tray tells of where its icon is: the point of the click the host gave (in its own
+// terms, see HostPoint.h; (0, 0) when none) and the icon's rectangle in screen coordinates (empty
+// when the tray does not tell).
+struct PopoverAnchor
+{
+    QPoint hostPoint;
+    QRect icon;
+
+    friend bool operator==(const PopoverAnchor&, const PopoverAnchor&) = default;
+};
 
 // The application's one popover: a light, transient panel shown against the tray icon.
 class Popover : public QObject
@@ -17,9 +29,10 @@ class Popover : public QObject
     virtual void setContent(QWidget* content) = 0;
     virtual QWidget* content() const = 0;
     virtual bool isShown() const = 0;
-    // Shows the popover against the anchor (screen coordinates; an empty rect means the pointer).
-    virtual void showRelativeTo(const QRect& anchor) = 0;
-    virtual void performClose(QObject* sender) = 0;
+    // Shows the popover at the tray icon, as near as the anchor and the desktop tell, just past
+    // the edge of the panel the icon is on and never over it; it takes the keyboard.
+    virtual void showRelativeTo(const PopoverAnchor& anchor) = 0;
+    virtual void close() = 0;
 
   signals:
     void closed();

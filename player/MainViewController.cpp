@@ -181,13 +181,13 @@ void MainViewController::tweet(QObject* /*sender*/)
         return workspace.fullPathForApplication(application).has_value();
     });
     workspace.openURL(QUrl(link, QUrl::StrictMode));
-    m_services.popover.performClose(this);
+    m_services.popover.close();
 }
 
 void MainViewController::viewStore(QObject* /*sender*/)
 {
     m_services.workspace.openURL(m_services.config.storeURL);
-    m_services.popover.performClose(this);
+    m_services.popover.close();
 }
 
 void MainViewController::setupSettingButton()

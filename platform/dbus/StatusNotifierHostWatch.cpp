@@ -31,8 +31,10 @@ StatusNotifierHostWatch::StatusNotifierHostWatch(const QDBusConnection& bus, QOb
 
 void StatusNotifierHostWatch::check()
 {
-    if (!m_bus.isConnected())
+    if (!m_bus.isConnected()) {
+        emit noHost();
         return;
+    }
     auto get = QDBusMessage::createMethodCall(kWatcherService, kWatcherPath,
                                               QStringLiteral("org.freedesktop.DBus.Properties"),
                                               QStringLiteral("Get"));
@@ -46,6 +48,8 @@ void StatusNotifierHostWatch::check()
                 if (!reply.isError() && reply.value().variant().toBool()) {
                     qCDebug(lcTray) << "StatusNotifierItem host present";
                     emit hostAppeared();
+                } else {
+                    emit noHost();
                 }
             });
 }

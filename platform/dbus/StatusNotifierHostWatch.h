@@ -15,11 +15,13 @@ class StatusNotifierHostWatch : public QObject
   public:
     explicit StatusNotifierHostWatch(const QDBusConnection& bus, QObject* parent = nullptr);
 
-    // Asks the watcher, if there is one; hostAppeared() follows when a host is registered.
+    // Asks the watcher, if there is one: hostAppeared() follows when a host is registered, and
+    // noHost() when there is no watcher or it has no host.
     void check();
 
   signals:
     void hostAppeared();
+    void noHost();
 
   private slots:
     // Named, because QtDBus delivers bus signals to slots by name only.

@@ -1,6 +1,7 @@
 #include "platform/qt/WindowPopover.h"
 
 #include "config/Logging.h"
+#include "platform/HostPoint.h"
 #include "platform/qt/AccessiblePopups.h"
 #include "platform/qt/FocusRing.h"
 #include "platform/qt/PopoverPlacement.h"
@@ -14,6 +15,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 
 namespace {
@@ -56,12 +58,26 @@ class PopupWindow : public QWidget
 // tell the popover from the app's other windows (the tray icon, the settings menu).
 const char* const kWindowRole = "palmora-popover";
 
-QRect screenFor(const QRect& anchor)
+// The screen of the first evidence that lies on one.
+QScreen* screenFor(const IconEvidence& evidence)
 {
-    QScreen* screen = QGuiApplication::screenAt(anchor.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect();
+    QScreen* screen = nullptr;
+    if (evidence.hostPoint)
+        screen = QGuiApplication::screenAt(*evidence.hostPoint);
+    if (!screen && !evidence.icon.isEmpty())
+        screen = QGuiApplication::screenAt(evidence.icon.center());
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+QString evidenceName(const IconEvidence& evidence, const DesktopArea& area)
+{
+    if (evidence.hostPoint && isOnPanel(*evidence.hostPoint, area))
+        return QStringLiteral("the host's point");
+    if (!evidence.icon.isEmpty())
+        return QStringLiteral("the tray icon");
+    if (evidence.pointer && isOnPanel(*evidence.pointer, area))
+        return QStringLiteral("the pointer");
+    return QStringLiteral("the panel's corner");
 }
 
 } // namespace
@@ -95,11 +111,13 @@ QPalette lightPalette()
     return palette;
 }
 
-WindowPopover::WindowPopover(QObject* parent)
+WindowPopover::WindowPopover(WorkArea workArea, QObject* parent)
     : Popover(parent)
+    , m_workArea(std::move(workArea))
     , m_window(new PopupWindow([this] { emit closed(); }))
     , m_focusRing(new FocusRing(m_window))
 {
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &WindowPopover::focusMoved);
     m_window->setObjectName(QStringLiteral("palmoraPopover"));
     m_window->setWindowRole(QString::fromLatin1(kWindowRole));
     m_window->setPalette(lightPalette());
@@ -142,13 +160,23 @@ bool WindowPopover::isShown() const
     return m_window->isVisible();
 }
 
-void WindowPopover::showRelativeTo(const QRect& anchor)
+void WindowPopover::showRelativeTo(const PopoverAnchor& anchor)
 {
-    const QRect against = anchor.isEmpty() ? QRect(QCursor::pos(), QSize(1, 1)) : anchor;
+    const IconEvidence evidence{screenPointFromHost(anchor.hostPoint), anchor.icon, QCursor::pos()};
+    QScreen* screen = screenFor(evidence);
+    DesktopArea area;
+    if (screen) {
+        area.screen = screen->geometry();
+        area.workArea = (m_workArea ? m_workArea(screen) : screen->availableGeometry())
+                            .intersected(area.screen);
+    }
     m_window->adjustSize();
-    m_window->move(popoverPosition(against, m_window->size(), screenFor(against)));
-    qCDebug(lcTray) << "popover shown at" << m_window->pos() << "against"
-                    << (anchor.isEmpty() ? "the pointer" : "the tray icon") << against;
+    m_window->move(popoverPosition(evidence, m_window->size(), area));
+    qCDebug(lcTray) << "popover shown at" << m_window->pos() << "from"
+                    << evidenceName(evidence, area) << "host point" << anchor.hostPoint << "icon"
+                    << anchor.icon << "pointer" << evidence.pointer.value_or(QPoint())
+                    << "work area" << area.workArea;
+    m_focused = m_window->isVisible() && QGuiApplication::focusWindow() == m_window->windowHandle();
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -158,9 +186,27 @@ void WindowPopover::showRelativeTo(const QRect& anchor)
         m_content->setFocus(Qt::PopupFocusReason);
 }
 
-void WindowPopover::performClose(QObject* /*sender*/)
+void WindowPopover::close()
 {
     m_window->close();
+}
+
+void WindowPopover::focusMoved(QWindow* now)
+{
+    if (!isShown())
+        return;
+    qCDebug(lcTray) << "the keyboard went to" << now << "while the popover is shown";
+    const QWindow* own = m_window->windowHandle();
+    if (now == own) {
+        m_focused = true;
+        return;
+    }
+    // Its own menus (popups too) keep it open; anything else, or nothing of this application's,
+    // having the keyboard means the listener went elsewhere.
+    if (m_focused && !(now && now->type() == Qt::Popup)) {
+        qCDebug(lcTray) << "popover closed: the keyboard went elsewhere";
+        m_window->close();
+    }
 }
 
 QWidget* WindowPopover::window() const

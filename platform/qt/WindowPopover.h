@@ -3,29 +3,39 @@
 #include "platform/Popover.h"
 
 #include <QPointer>
+#include <QRect>
+#include <functional>
 
 class FocusRing;
+class QScreen;
 class QWidget;
+class QWindow;
 
 // Popover as a frameless popup window: light whatever the desktop's theme, never animated, closed
-// by a click outside it or by Escape (as Qt closes popups). Showing raises it against the anchor
-// (under it, or above it near the bottom of the screen; at the pointer when the anchor is empty)
-// and gives it the keyboard: Tab walks its controls, Space, Return and Enter press the focused
-// button, and a focus ring shows where the keyboard is. Assistive technology finds the window in
-// the application's accessibility tree, popup though it is.
+// by a click outside it where the display reports one (X11, as Qt closes popups), by Escape, and,
+// once it has had the keyboard, when the keyboard goes to a window that is not its own or to none
+// (a click on another window on a Wayland desktop). Showing places it from the best evidence of
+// where the icon is, just past the panel (see popoverPosition), and asks for the keyboard: Tab
+// walks its controls, Space, Return and Enter press the focused button, and a focus ring shows
+// where the keyboard is. Assistive technology finds the window in the application's accessibility
+// tree, popup though it is.
 class WindowPopover : public Popover
 {
     Q_OBJECT
 
   public:
-    explicit WindowPopover(QObject* parent = nullptr);
+    // The part of a screen the desktop's panels leave to windows.
+    using WorkArea = std::function<QRect(const QScreen*)>;
+
+    // Without a work area of its own, the screen's available geometry is taken.
+    explicit WindowPopover(WorkArea workArea = {}, QObject* parent = nullptr);
     ~WindowPopover() override;
 
     void setContent(QWidget* content) override;
     QWidget* content() const override;
     bool isShown() const override;
-    void showRelativeTo(const QRect& anchor) override;
-    void performClose(QObject* sender) override;
+    void showRelativeTo(const PopoverAnchor& anchor) override;
+    void close() override;
 
     // The popup window itself (for tests and for the window's frame).
     QWidget* window() const;
@@ -33,6 +43,11 @@ class WindowPopover : public Popover
     FocusRing* focusRing() const;
 
   private:
+    void focusMoved(QWindow* now);
+
+    WorkArea m_workArea;
+    // The popover has had the keyboard since it was last shown.
+    bool m_focused = false;
     QPointer<QWidget> m_window;
     QPointer<FocusRing> m_focusRing;
     QPointer<QWidget> m_content;

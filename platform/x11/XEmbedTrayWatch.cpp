@@ -1,47 +1,26 @@
 #include "platform/x11/XEmbedTrayWatch.h"
 
 #include "config/Logging.h"
+#include "platform/x11/XcbHelpers.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <cstdlib>
-#include <qguiapplication_platform.h>
-#include <xcb/xcb.h>
-
-// Xlib's macros clash with Qt's names, so it comes last.
-#include <X11/Xlib.h>
-
-namespace {
-
-quint32 internAtom(xcb_connection_t* connection, const QByteArray& name)
-{
-    const auto cookie =
-        xcb_intern_atom(connection, 0, static_cast<quint16>(name.size()), name.constData());
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    if (!reply)
-        return 0;
-    const quint32 atom = reply->atom;
-    std::free(reply);
-    return atom;
-}
-
-} // namespace
 
 std::unique_ptr<XEmbedTrayWatch> XEmbedTrayWatch::create(QObject* parent)
 {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection() || !x11->display())
+    const std::optional<XcbScreen> x11 = applicationXcbScreen();
+    if (!x11)
         return nullptr;
     return std::unique_ptr<XEmbedTrayWatch>(
-        new XEmbedTrayWatch(x11->connection(), XDefaultScreen(x11->display()), parent));
+        new XEmbedTrayWatch(x11->connection, x11->number, parent));
 }
 
 XEmbedTrayWatch::XEmbedTrayWatch(xcb_connection_t* connection, int screen, QObject* parent)
     : QObject(parent)
     , m_connection(connection)
-    , m_selection(internAtom(connection, "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen)))
+    , m_selection(
+          internAtom(connection, ("_NET_SYSTEM_TRAY_S" + QByteArray::number(screen)).constData()))
     , m_manager(internAtom(connection, "MANAGER"))
 {
     QCoreApplication::instance()->installNativeEventFilter(this);

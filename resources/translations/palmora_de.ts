@@ -161,6 +161,10 @@
         <source>Play</source>
         <translation>Wiedergeben</translation>
     </message>
+    <message>
+        <source>Show Palmora</source>
+        <translation>Palmora anzeigen</translation>
+    </message>
 </context>
 <context>
     <name>TrayToolTip</name>

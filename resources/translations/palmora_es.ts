@@ -161,6 +161,10 @@
         <source>Play</source>
         <translation>Reproducir</translation>
     </message>
+    <message>
+        <source>Show Palmora</source>
+        <translation>Mostrar Palmora</translation>
+    </message>
 </context>
 <context>
     <name>TrayToolTip</name>

@@ -161,6 +161,10 @@
         <source>Play</source>
         <translation>Lecture</translation>
     </message>
+    <message>
+        <source>Show Palmora</source>
+        <translation>Afficher Palmora</translation>
+    </message>
 </context>
 <context>
     <name>TrayToolTip</name>

@@ -3,13 +3,10 @@
 #include "player/MainViewController.h"
 #include "tests/support/OutputCapture.h"
 
-#include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QAction>
 #include <QJsonObject>
-#include <QScreen>
-#include <QSignalSpy>
+#include <QMenu>
 #include <QTest>
-#include <QTimer>
 
 using namespace std::chrono_literals;
 
@@ -25,18 +22,29 @@ class AppDelegateTest : public QObject
     void sessionEventsReachThePlayerScreen();
     void terminationStopsTheTapOnce();
     void terminationWithoutTapDoesNothing();
-    void clickOpensUnderTheIconAndClickClosesWithTheButtonAsSender();
+    void clickOpensAtTheIconAndTheNextClickCloses();
     void clickThatClosedThePopoverDoesNotReopenIt();
+    void theHostOpeningTheMenuClosesThePopover();
+    void middleClickPlaysOrPauses();
+    void showPalmoraIsOfferedWhereAClickMayOpenTheMenu();
     void automaticShow_data();
     void automaticShow();
     void withoutButtonNothingShowsButAShownPopoverStillCloses();
     void buttonThatComesLaterGetsTheIconAndTheAutomaticShowOnce();
-    void raiseShowsUnderTheIconOrAtTheTopRight_data();
-    void raiseShowsUnderTheIconOrAtTheTopRight();
+    void raiseShowsAtTheIconOrByThePanel_data();
+    void raiseShowsAtTheIconOrByThePanel();
     void noTrayIsReportedOnceOnStandardError_data();
     void noTrayIsReportedOnceOnStandardError();
-    void showAndCloseActions();
 };
+
+namespace {
+
+PopoverAnchor atIcon(const FakeStatusItem& item, const QPoint& hostPoint = {})
+{
+    return {hostPoint, item.geometry};
+}
+
+} // namespace
 
 void AppDelegateTest::statusItemExistsWithoutIconBeforeLaunch()
 {
@@ -139,18 +147,19 @@ void AppDelegateTest::terminationWithoutTapDoesNothing()
     QCOMPARE(shell.log, before);
 }
 
-void AppDelegateTest::clickOpensUnderTheIconAndClickClosesWithTheButtonAsSender()
+void AppDelegateTest::clickOpensAtTheIconAndTheNextClickCloses()
 {
     ShellFixture shell;
     shell.delegate->applicationDidFinishLaunching();
 
-    shell.item->click();
+    // The host's point and the icon's rectangle go to the popover, which places itself.
+    shell.item->click(QPoint(1154, 16));
     QVERIFY(shell.popover.shown);
-    QCOMPARE(shell.popover.anchors, QList<QRect>{shell.item->geometry});
+    QCOMPARE(shell.popover.anchors, QList<PopoverAnchor>{atIcon(*shell.item, QPoint(1154, 16))});
 
     shell.item->click();
     QVERIFY(!shell.popover.shown);
-    QCOMPARE(shell.popover.closeSenders, QList<QObject*>{shell.item});
+    QCOMPARE(shell.popover.closes, 1);
 
     // The icon's own close is not a close from elsewhere: a quick next click opens again.
     shell.now += 50ms;
@@ -178,6 +187,57 @@ void AppDelegateTest::clickThatClosedThePopoverDoesNotReopenIt()
     QCOMPARE(shell.popover.anchors.size(), 2);
 }
 
+void AppDelegateTest::theHostOpeningTheMenuClosesThePopover()
+{
+    ShellFixture shell;
+    shell.delegate->applicationDidFinishLaunching();
+    shell.item->click();
+    QVERIFY(shell.popover.shown);
+    shell.item->openMenu();
+    QVERIFY(!shell.popover.shown);
+    QCOMPARE(shell.popover.closes, 1);
+    // Opened again with the popover closed, it closes nothing.
+    shell.item->openMenu();
+    QCOMPARE(shell.popover.closes, 1);
+}
+
+void AppDelegateTest::middleClickPlaysOrPauses()
+{
+    ShellFixture shell;
+    shell.delegate->applicationDidFinishLaunching();
+    MainViewController* controller = shell.delegate->contentViewController();
+    QVERIFY(controller->isPlaying());
+
+    shell.item->middleClick();
+    QVERIFY(!controller->isPlaying());
+    shell.item->middleClick();
+    QVERIFY(controller->isPlaying());
+    QVERIFY(shell.popover.anchors.isEmpty());
+}
+
+void AppDelegateTest::showPalmoraIsOfferedWhereAClickMayOpenTheMenu()
+{
+    ShellFixture shell;
+    shell.item->mayOpenMenu = true;
+    shell.delegate->applicationDidFinishLaunching();
+    QAction* show = shell.item->contextMenu->actions().first();
+    QCOMPARE(show->text(), QStringLiteral("Show Palmora"));
+    QCOMPARE(shell.item->contextMenu->defaultAction(), show);
+    QVERIFY(show->isVisible());
+
+    // It shows the popover at the icon, and shows it again rather than toggling.
+    show->trigger();
+    show->trigger();
+    QCOMPARE(shell.popover.anchors,
+             (QList<PopoverAnchor>{atIcon(*shell.item), atIcon(*shell.item)}));
+    QVERIFY(shell.popover.shown);
+
+    // The host turns out to activate on a click: the item and its separator go.
+    shell.item->learnClickOpensMenu(false);
+    QVERIFY(!show->isVisible());
+    QVERIFY(!shell.item->contextMenu->actions().at(1)->isVisible());
+}
+
 void AppDelegateTest::automaticShow_data()
 {
     QTest::addColumn<bool>("hasButton");
@@ -199,14 +259,22 @@ void AppDelegateTest::automaticShow()
 
     ShellFixture shell(hasButton);
     shell.delegate->applicationDidFinishLaunching();
+    QCOMPARE(shell.automaticShow().isActive(), hasButton);
+    if (hasButton) {
+        QCOMPARE(shell.automaticShow().interval, 1000ms);
+        QVERIFY(!shell.automaticShow().repeating);
+    }
     for (int i = 0; i < clicks; ++i)
         shell.item->click();
     QCOMPARE(shell.popover.anchors.size(), hasButton && clicks ? 1 : 0);
 
-    // Well past the delay, and long enough to see that it runs only once.
-    QTest::qWait(static_cast<int>(ShellFixture::kAutomaticShow.count()) * 4);
+    // The second passes; a timer that was never started does nothing.
+    shell.automaticShow().fire();
+    shell.automaticShow().fire();
     QCOMPARE(shell.popover.anchors.size(), expectedShows);
     QCOMPARE(shell.popover.shown, expectedShows > 0);
+    if (expectedShows > 0)
+        QCOMPARE(shell.popover.anchors.last(), atIcon(*shell.item));
     if (!hasButton)
         QCOMPARE(shell.item->imageSets, 0);
 }
@@ -215,12 +283,11 @@ void AppDelegateTest::withoutButtonNothingShowsButAShownPopoverStillCloses()
 {
     ShellFixture shell(false);
     shell.delegate->applicationDidFinishLaunching();
-    shell.delegate->showPopover(nullptr);
-    shell.delegate->togglePopover(nullptr);
+    shell.delegate->togglePopover();
     QVERIFY(shell.popover.anchors.isEmpty());
 
     shell.popover.shown = true;
-    shell.delegate->togglePopover(shell.item);
+    shell.delegate->togglePopover();
     QVERIFY(!shell.popover.shown);
 }
 
@@ -228,25 +295,23 @@ void AppDelegateTest::buttonThatComesLaterGetsTheIconAndTheAutomaticShowOnce()
 {
     ShellFixture shell(false);
     shell.delegate->applicationDidFinishLaunching();
-    QTest::qWait(static_cast<int>(ShellFixture::kAutomaticShow.count()) * 2);
+    QVERIFY(!shell.automaticShow().isActive());
     QCOMPARE(shell.item->imageSets, 0);
-    QVERIFY(shell.popover.anchors.isEmpty());
 
     // The tray host starts: the icon now, the automatic show one delay after it.
-    QElapsedTimer sinceAppearance;
-    sinceAppearance.start();
     shell.item->appear();
     QCOMPARE(shell.item->imageSets, 1);
     QVERIFY(shell.popover.anchors.isEmpty());
-    QTRY_COMPARE(shell.popover.anchors.size(), 1);
-    QVERIFY(sinceAppearance.elapsed() >= ShellFixture::kAutomaticShow.count() - 5);
+    QVERIFY(shell.automaticShow().isActive());
+    shell.automaticShow().fire();
+    QCOMPARE(shell.popover.anchors.size(), 1);
 
     // A host that restarts says so again: no second icon set-up, no second automatic show.
     shell.popover.userCloses();
     shell.item->appear();
-    QTest::qWait(static_cast<int>(ShellFixture::kAutomaticShow.count()) * 3);
+    QVERIFY(!shell.automaticShow().isActive());
+    QCOMPARE(shell.automaticShow().starts, 1);
     QCOMPARE(shell.item->imageSets, 1);
-    QCOMPARE(shell.popover.anchors.size(), 1);
 
     // The click reaches the toggle once, as for a button that was there from the start.
     shell.now += 1s;
@@ -254,29 +319,23 @@ void AppDelegateTest::buttonThatComesLaterGetsTheIconAndTheAutomaticShowOnce()
     QCOMPARE(shell.popover.anchors.size(), 2);
 }
 
-void AppDelegateTest::raiseShowsUnderTheIconOrAtTheTopRight_data()
+void AppDelegateTest::raiseShowsAtTheIconOrByThePanel_data()
 {
     QTest::addColumn<bool>("hasButton");
     QTest::newRow("icon") << true;
     QTest::newRow("no icon") << false;
 }
 
-void AppDelegateTest::raiseShowsUnderTheIconOrAtTheTopRight()
+void AppDelegateTest::raiseShowsAtTheIconOrByThePanel()
 {
     QFETCH(bool, hasButton);
     ShellFixture shell(hasButton);
     shell.delegate->applicationDidFinishLaunching();
     shell.delegate->raisePopover();
     QVERIFY(shell.popover.shown);
-    QCOMPARE(shell.popover.anchors.size(), 1);
-    const QRect anchor = shell.popover.anchors.first();
-    if (hasButton) {
-        QCOMPARE(anchor, shell.item->geometry);
-        return;
-    }
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QVERIFY(!anchor.isEmpty());
-    QCOMPARE(anchor.topRight(), screen.topRight());
+    // Without an icon the popover has nothing to go by but the desktop's panels.
+    const PopoverAnchor expected = hasButton ? atIcon(*shell.item) : PopoverAnchor{};
+    QCOMPARE(shell.popover.anchors, QList<PopoverAnchor>{expected});
 }
 
 void AppDelegateTest::noTrayIsReportedOnceOnStandardError_data()
@@ -296,27 +355,14 @@ void AppDelegateTest::noTrayIsReportedOnceOnStandardError()
     QFETCH(int, lines);
     OutputCapture err(STDERR_FILENO);
     ShellFixture shell(hasButton);
-    shell.delegate->setNoTrayNoticeDelay(50ms);
     shell.delegate->applicationDidFinishLaunching();
+    QCOMPARE(shell.noTrayNotice().interval, 10s);
     if (appears)
         shell.item->appear();
-    QTest::qWait(300);
+    shell.noTrayNotice().fire();
+    shell.noTrayNotice().fire();
     // Qt's own warnings may share the stream.
     QCOMPARE(err.lines().filter(QStringLiteral("desktop's media controls")).size(), lines);
-}
-
-void AppDelegateTest::showAndCloseActions()
-{
-    ShellFixture shell;
-    shell.delegate->applicationDidFinishLaunching();
-    QObject someone;
-
-    shell.delegate->showPopover(&someone);
-    shell.delegate->showPopover(nullptr);
-    QCOMPARE(shell.popover.anchors, (QList<QRect>{shell.item->geometry, shell.item->geometry}));
-
-    shell.delegate->closePopover(&someone);
-    QCOMPARE(shell.popover.closeSenders, QList<QObject*>{&someone});
 }
 
 QTEST_MAIN(AppDelegateTest)

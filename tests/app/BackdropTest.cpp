@@ -59,7 +59,7 @@ void BackdropTest::firstShowPutsAWhiteBackdropUnderEverything()
     WindowPopover popover;
     PalmoraPopover* view = makeView();
     popover.setContent(view);
-    popover.showRelativeTo(QRect(100, 0, 24, 24));
+    popover.showRelativeTo({{}, QRect(100, 0, 24, 24)});
     QVERIFY(QTest::qWaitForWindowExposed(popover.window()));
 
     QWidget* frame = popover.window();
@@ -83,7 +83,7 @@ void BackdropTest::backdropFollowsTheWindowSize()
     WindowPopover popover;
     PalmoraPopover* view = makeView();
     popover.setContent(view);
-    popover.showRelativeTo(QRect(100, 0, 24, 24));
+    popover.showRelativeTo({{}, QRect(100, 0, 24, 24)});
     QVERIFY(QTest::qWaitForWindowExposed(popover.window()));
 
     view->setFixedSize(340, 260);

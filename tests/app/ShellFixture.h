@@ -20,8 +20,8 @@
 #include <chrono>
 #include <memory>
 
-// An AppDelegate on fakes whose calls all land in one log, with a clock the test moves, and the
-// real "Main" storyboard over fake services.
+// An AppDelegate on fakes whose calls all land in one log, with a clock and timers the test moves,
+// and the real "Main" storyboard over fake services.
 struct ShellFixture
 {
     struct Defaults : FakeUserDefaults
@@ -120,11 +120,13 @@ struct ShellFixture
             [this] { return now; },
             &sessionEvents,
             &autostart,
+            shellTimers.factory(),
         });
-        delegate->setAutomaticShowDelay(kAutomaticShow);
     }
 
-    static constexpr std::chrono::milliseconds kAutomaticShow{80};
+    // The delegate's timers, in the order it makes them.
+    ManualTimer& automaticShow() { return *shellTimers.made.at(0); }
+    ManualTimer& noTrayNotice() { return *shellTimers.made.at(1); }
 
     QStringList log;
     Defaults defaults{log};
@@ -138,6 +140,7 @@ struct ShellFixture
     FakeWorkspace workspace;
     FakeUpdater updater;
     ManualTimers timers;
+    ManualTimers shellTimers;
     int terminations = 0;
     Storyboard storyboard{QString::fromLatin1(kMainLayout),
                           PlayerServices{player,

@@ -57,8 +57,10 @@ void TrayMenuTest::cleanup()
 void TrayMenuTest::menuHasItsItemsInOrder()
 {
     QStringList texts;
-    for (const QAction* action : menu()->actions())
-        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    for (const QAction* action : menu()->actions()) {
+        if (action->isVisible())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
     QCOMPARE(texts, QStringList({"Pause", "-", "Start at Login", "Notify on New Track", "-",
                                  "Quit Palmora"}));
     QVERIFY(item("Start at Login")->isCheckable());

@@ -4,11 +4,10 @@
 
 #include <QList>
 #include <QPointer>
-#include <QRect>
 #include <QWidget>
 
-// A popover that is only a flag: records each show (with its anchor) and each close (with its
-// sender). userCloses() stands for the desktop closing it after an outside click.
+// A popover that is only a flag: records each show (with its anchor) and counts closes.
+// userCloses() stands for the desktop closing it (a click outside it, the focus gone elsewhere).
 class FakePopover : public Popover
 {
   public:
@@ -17,22 +16,22 @@ class FakePopover : public Popover
     void setContent(QWidget* widget) override { m_content = widget; }
     QWidget* content() const override { return m_content; }
     bool isShown() const override { return shown; }
-    void showRelativeTo(const QRect& anchor) override
+    void showRelativeTo(const PopoverAnchor& anchor) override
     {
         anchors << anchor;
         shown = true;
     }
-    void performClose(QObject* sender) override
+    void close() override
     {
-        closeSenders << sender;
+        ++closes;
         closeBy();
     }
 
     void userCloses() { closeBy(); }
 
     bool shown = false;
-    QList<QRect> anchors;
-    QList<QObject*> closeSenders;
+    QList<PopoverAnchor> anchors;
+    int closes = 0;
 
   private:
     void closeBy()

@@ -48,7 +48,7 @@ void ShareTest::shareRoutes()
     QCOMPARE(s.workspace.opened.size(), 1);
     QCOMPARE(QString::fromLatin1(s.workspace.opened.first().toEncoded()), opened);
     QCOMPARE(s.workspace.lookups, lookups);
-    QCOMPARE(s.popover.closeSenders, QList<QObject*>{&s.c()});
+    QCOMPARE(s.popover.closes, 1);
     QVERIFY(!s.popover.shown);
 }
 
@@ -80,7 +80,7 @@ void ShareTest::storeOpensTheShopAndCloses()
     s.popover.shown = true;
     s.c().viewStore(nullptr);
     QCOMPARE(s.workspace.opened, QList<QUrl>{kStore});
-    QCOMPARE(s.popover.closeSenders, QList<QObject*>{&s.c()});
+    QCOMPARE(s.popover.closes, 1);
 }
 
 QTEST_MAIN(ShareTest)

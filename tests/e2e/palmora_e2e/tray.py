@@ -17,6 +17,7 @@ import subprocess
 
 from .child import Child
 from .dbus import StatusNotifierWatcher
+from .panels_x11 import LxqtPanel, PlasmaPanel, XfcePanel
 
 
 class Trayer(Child):
@@ -26,10 +27,12 @@ class Trayer(Child):
     needs_x11 = True
     ARGS = ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
             "--height", "24", "--transparent", "false"]
+    # A panel that reserves its space along the top (EWMH struts), as desktop panels do.
+    STRUT_ARGS = ["--SetDockType", "true", "--SetPartialStrut", "true"]
 
-    def __init__(self, env, name="trayer", log=None):
-        super().__init__(self.ARGS, name, env=env, log=log, ready=self._panel_mapped,
-                         append=True)
+    def __init__(self, env, name="trayer", log=None, strut=False):
+        super().__init__(self.ARGS + (self.STRUT_ARGS if strut else []), name, env=env, log=log,
+                         ready=self._panel_mapped, append=True)
 
     def _panel_mapped(self):
         result = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "trayer"],
@@ -41,6 +44,10 @@ HOSTS = {
     "trayer": Trayer,
     # A StatusNotifierItem host as a stand-in that records what registers.
     "sni-watcher": StatusNotifierWatcher,
+    # Real desktops' panels (palmora_e2e.panels_x11), for the real-panel scenarios.
+    "xfce": XfcePanel,
+    "lxqt": LxqtPanel,
+    "plasma": PlasmaPanel,
 }
 
 

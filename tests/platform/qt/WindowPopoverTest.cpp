@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -57,7 +59,9 @@ class WindowPopoverTest : public QObject
   private slots:
     void init() { QApplication::setPalette(darkPalette()); }
     void showsUnderTheAnchorWithTheKeyboard();
+    void hostPointPlacesItPastTheWorkAreasPanel();
     void closeHidesAndSaysSoOnce();
+    void keyboardGoingElsewhereClosesIt();
     void escapeCloses();
     void lightOnADarkDesktop();
     void tabWalksTheControlsWithARing();
@@ -76,7 +80,7 @@ void WindowPopoverTest::showsUnderTheAnchorWithTheKeyboard()
     QVERIFY(!popover.isShown());
 
     const QRect icon(500, 0, 24, 24);
-    popover.showRelativeTo(icon);
+    popover.showRelativeTo({{}, icon});
     QVERIFY(QTest::qWaitForWindowExposed(popover.window()));
     QVERIFY(popover.isShown());
     QCOMPARE(popover.window()->size(), QSize(300, 200));
@@ -86,20 +90,62 @@ void WindowPopoverTest::showsUnderTheAnchorWithTheKeyboard()
     QTRY_COMPARE(QApplication::focusWidget(), content);
 }
 
+void WindowPopoverTest::hostPointPlacesItPastTheWorkAreasPanel()
+{
+    // A 30 px panel along the top that only the work area tells of.
+    WindowPopover popover(
+        [](const QScreen* screen) { return screen->geometry().adjusted(0, 30, 0, 0); });
+    popover.setContent(makeContent());
+    popover.showRelativeTo({QPoint(600, 12), QRect()});
+    QVERIFY(QTest::qWaitForWindowExposed(popover.window()));
+    QCOMPARE(popover.window()->pos(), QPoint(600 - 150, 30 + kPopoverGap));
+}
+
 void WindowPopoverTest::closeHidesAndSaysSoOnce()
 {
     WindowPopover popover;
     popover.setContent(makeContent());
     QSignalSpy closed(&popover, &Popover::closed);
 
-    popover.showRelativeTo(QRect());
+    popover.showRelativeTo({});
     QVERIFY(QTest::qWaitForWindowExposed(popover.window()));
-    popover.performClose(this);
+    popover.close();
     QVERIFY(!popover.isShown());
     QCOMPARE(closed.size(), 1);
 
     // Closing a closed popover changes nothing and says nothing.
-    popover.performClose(this);
+    popover.close();
+    QCOMPARE(closed.size(), 1);
+}
+
+void WindowPopoverTest::keyboardGoingElsewhereClosesIt()
+{
+    WindowPopover popover;
+    QWidget* content = makeContent();
+    popover.setContent(content);
+    QSignalSpy closed(&popover, &Popover::closed);
+    popover.showRelativeTo({{}, QRect(500, 0, 24, 24)});
+    QVERIFY(QTest::qWaitForWindowExposed(popover.window()));
+    QTRY_COMPARE(QGuiApplication::focusWindow(), popover.window()->windowHandle());
+
+    // Its own menu takes the keyboard, and gives it back: the popover stays.
+    QMenu* menu = content->findChild<QToolButton*>(QStringLiteral("menuButton"))->menu();
+    menu->addAction(QStringLiteral("Item"));
+    menu->popup(QPoint(500, 300));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    menu->windowHandle()->requestActivate();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), menu->windowHandle());
+    menu->close();
+    popover.window()->activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), popover.window()->windowHandle());
+    QVERIFY(popover.isShown());
+
+    // Another window takes it: the listener went elsewhere.
+    QWidget other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    other.activateWindow();
+    QTRY_VERIFY(!popover.isShown());
     QCOMPARE(closed.size(), 1);
 }
 
@@ -108,7 +154,7 @@ void WindowPopoverTest::escapeCloses()
     WindowPopover popover;
     popover.setContent(makeContent());
     QSignalSpy closed(&popover, &Popover::closed);
-    popover.showRelativeTo(QRect(500, 0, 24, 24));
+    popover.showRelativeTo({{}, QRect(500, 0, 24, 24)});
     QVERIFY(QTest::qWaitForWindowExposed(popover.window()));
 
     QTest::keyClick(popover.window(), Qt::Key_Escape);
@@ -137,7 +183,7 @@ void WindowPopoverTest::tabWalksTheControlsWithARing()
     QList<QToolButton*> buttons;
     QWidget* content = makeControls(buttons);
     popover.setContent(content);
-    popover.showRelativeTo(QRect(500, 0, 24, 24));
+    popover.showRelativeTo({{}, QRect(500, 0, 24, 24)});
     QVERIFY(QTest::qWaitForWindowExposed(popover.window()));
 
     // Opening gives the keyboard to the view, with no ring anywhere.
@@ -172,7 +218,7 @@ void WindowPopoverTest::returnAndSpacePressTheFocusedButton()
     WindowPopover popover;
     QList<QToolButton*> buttons;
     popover.setContent(makeControls(buttons));
-    popover.showRelativeTo(QRect(500, 0, 24, 24));
+    popover.showRelativeTo({{}, QRect(500, 0, 24, 24)});
     QVERIFY(QTest::qWaitForWindowExposed(popover.window()));
     QSignalSpy clicked(buttons[2], &QAbstractButton::clicked);
     QSignalSpy otherClicked(buttons[3], &QAbstractButton::clicked);
@@ -192,7 +238,7 @@ void WindowPopoverTest::inTheAccessibilityTree()
     QWidget* content = makeControls(buttons);
     content->setAccessibleName(QStringLiteral("Screen"));
     popover.setContent(content);
-    popover.showRelativeTo(QRect(500, 0, 24, 24));
+    popover.showRelativeTo({{}, QRect(500, 0, 24, 24)});
     QVERIFY(QTest::qWaitForWindowExposed(popover.window()));
     QVERIFY(popover.window()->windowFlags().testFlag(Qt::Popup));
 

@@ -1,4 +1,4 @@
-#include "platform/qt/TrayStatusItem.h"
+#include "platform/qt/XEmbedStatusItem.h"
 
 #include <QMenu>
 #include <QSignalSpy>
@@ -7,7 +7,7 @@
 
 // The tray item's Qt icon: what it is given before and after the host comes, and the wheel
 // events an XEmbed icon passes on to it.
-class TrayStatusItemTest : public QObject
+class XEmbedStatusItemTest : public QObject
 {
     Q_OBJECT
 
@@ -19,7 +19,7 @@ class TrayStatusItemTest : public QObject
 
 namespace {
 
-QSystemTrayIcon* iconOf(const TrayStatusItem& item)
+QSystemTrayIcon* iconOf(const XEmbedStatusItem& item)
 {
     return item.findChild<QSystemTrayIcon*>();
 }
@@ -33,15 +33,15 @@ void turn(QObject* target, int delta)
 
 } // namespace
 
-void TrayStatusItemTest::menuAndToolTipReachTheIconWhenItComes()
+void XEmbedStatusItemTest::menuAndToolTipReachTheIconWhenItComes()
 {
-    TrayStatusItem item(QStringLiteral("Palmora"));
+    XEmbedStatusItem item(QStringLiteral("Palmora"));
     QMenu menu;
     item.setContextMenu(&menu);
     item.setToolTip(QStringLiteral("Reconnecting: no network"));
     QVERIFY(!iconOf(item));
 
-    item.hostAppeared();
+    item.show();
     QSystemTrayIcon* icon = iconOf(item);
     QVERIFY(icon);
     QCOMPARE(icon->contextMenu(), &menu);
@@ -51,7 +51,7 @@ void TrayStatusItemTest::menuAndToolTipReachTheIconWhenItComes()
     QCOMPARE(icon->toolTip(), QStringLiteral("Palmora"));
 }
 
-void TrayStatusItemTest::wheelTurnsInWholeNotches_data()
+void XEmbedStatusItemTest::wheelTurnsInWholeNotches_data()
 {
     QTest::addColumn<QList<int>>("deltas");
     QTest::addColumn<QList<int>>("steps");
@@ -63,12 +63,12 @@ void TrayStatusItemTest::wheelTurnsInWholeNotches_data()
     QTest::newRow("sideways is no turn") << QList<int>{0} << QList<int>{};
 }
 
-void TrayStatusItemTest::wheelTurnsInWholeNotches()
+void XEmbedStatusItemTest::wheelTurnsInWholeNotches()
 {
     QFETCH(QList<int>, deltas);
     QFETCH(QList<int>, steps);
-    TrayStatusItem item(QStringLiteral("Palmora"));
-    item.hostAppeared();
+    XEmbedStatusItem item(QStringLiteral("Palmora"));
+    item.show();
     QSignalSpy turned(&item, &StatusItem::wheelTurned);
     for (int delta : deltas)
         turn(iconOf(item), delta);
@@ -78,5 +78,5 @@ void TrayStatusItemTest::wheelTurnsInWholeNotches()
     QCOMPARE(seen, steps);
 }
 
-QTEST_MAIN(TrayStatusItemTest)
-#include "TrayStatusItemTest.moc"
+QTEST_MAIN(XEmbedStatusItemTest)
+#include "XEmbedStatusItemTest.moc"

@@ -1,8 +1,9 @@
-#include "platform/qt/TrayStatusItem.h"
+#include "platform/qt/XEmbedStatusItem.h"
 
 #include "config/Logging.h"
 
 #include <QWheelEvent>
+#include <utility>
 
 namespace {
 
@@ -11,15 +12,15 @@ constexpr int kNotch = 120;
 
 } // namespace
 
-TrayStatusItem::TrayStatusItem(const QString& toolTip, QObject* parent)
+XEmbedStatusItem::XEmbedStatusItem(const QString& toolTip, QObject* parent)
     : StatusItem(parent)
     , m_toolTip(toolTip)
 {
 }
 
-TrayStatusItem::~TrayStatusItem() = default;
+XEmbedStatusItem::~XEmbedStatusItem() = default;
 
-void TrayStatusItem::setImage(const QIcon& icon)
+void XEmbedStatusItem::setImage(const QIcon& icon)
 {
     m_image = icon;
     if (!m_icon)
@@ -28,30 +29,30 @@ void TrayStatusItem::setImage(const QIcon& icon)
     m_icon->setVisible(!icon.isNull());
 }
 
-QRect TrayStatusItem::buttonGeometry() const
+QRect XEmbedStatusItem::buttonGeometry() const
 {
     return m_icon ? m_icon->geometry() : QRect();
 }
 
-void TrayStatusItem::setContextMenu(QMenu* menu)
+void XEmbedStatusItem::setContextMenu(QMenu* menu)
 {
     m_menu = menu;
     if (m_icon)
         m_icon->setContextMenu(menu);
 }
 
-void TrayStatusItem::setToolTip(const QString& text)
+void XEmbedStatusItem::setToolTip(const QString& text)
 {
     m_toolTip = text;
     if (m_icon)
         m_icon->setToolTip(text);
 }
 
-void TrayStatusItem::hostAppeared()
+void XEmbedStatusItem::show()
 {
     if (m_icon)
         return;
-    qCDebug(lcTray) << "a tray host appeared: making the icon";
+    qCDebug(lcTray) << "an XEmbed tray is there: making the icon";
     m_icon = std::make_unique<QSystemTrayIcon>(this);
     m_icon->setToolTip(m_toolTip);
     if (m_menu)
@@ -61,14 +62,22 @@ void TrayStatusItem::hostAppeared()
     connect(m_icon.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger)
-                    emit clicked();
+                    emit clicked(QPoint());
+                else if (reason == QSystemTrayIcon::MiddleClick)
+                    emit secondaryClicked();
             });
     if (!m_image.isNull())
         setImage(m_image);
-    emit buttonAppeared();
+    if (!std::exchange(m_appeared, true))
+        emit buttonAppeared();
 }
 
-bool TrayStatusItem::eventFilter(QObject* watched, QEvent* event)
+void XEmbedStatusItem::hide()
+{
+    m_icon.reset();
+}
+
+bool XEmbedStatusItem::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_icon.get() || event->type() != QEvent::Wheel)
         return StatusItem::eventFilter(watched, event);

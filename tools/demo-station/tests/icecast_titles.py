@@ -89,8 +89,7 @@ class TitlesBesideIcecast(unittest.TestCase):
             env = dict(os.environ)
             cls.station = cls._cleanup.enter_context(DemoStation(env, track_length=TRACK_SECONDS))
             cls.title = cls.station.status()["current_track"]["title"]
-            cls.icecast = Icecast(env)
-            cls._cleanup.callback(cls.icecast.stop)
+            cls.icecast = cls._cleanup.enter_context(Icecast(env))
             cls.icecast.feed(MOUNT, 440, MP3)
             cls.icecast.wait_for_mounts([MOUNT])
             cls.set_icecast_song(cls.title)

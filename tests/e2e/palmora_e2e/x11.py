@@ -97,7 +97,15 @@ class X11:
 
     def tree(self):
         """Every window below the root, in stacking order, as TreeWindow."""
-        out = self._run("xwininfo", "-root", "-tree").stdout
+        # xwininfo walks the tree one request at a time and gives up when a window goes while
+        # it walks (a tray restarting, a menu closing): the walk is taken again then.
+        for _ in range(4):
+            result = self._run("xwininfo", "-root", "-tree", check=False)
+            if result.returncode == 0:
+                break
+        else:
+            raise RuntimeError(f"xwininfo -root -tree failed: {result.stderr}")
+        out = result.stdout
         windows, parents = [], {}
         root = int(re.search(r"Root window id: (0x[0-9a-f]+)", out).group(1), 16)
         for line in out.splitlines():

@@ -17,7 +17,6 @@ import subprocess
 
 from .child import Child
 from .dbus import StatusNotifierWatcher
-from .panels_x11 import LxqtPanel, PlasmaPanel, XfcePanel
 
 
 class Trayer(Child):
@@ -44,10 +43,6 @@ HOSTS = {
     "trayer": Trayer,
     # A StatusNotifierItem host as a stand-in that records what registers.
     "sni-watcher": StatusNotifierWatcher,
-    # Real desktops' panels (palmora_e2e.panels_x11), for the real-panel scenarios.
-    "xfce": XfcePanel,
-    "lxqt": LxqtPanel,
-    "plasma": PlasmaPanel,
 }
 
 

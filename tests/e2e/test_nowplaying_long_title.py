@@ -82,6 +82,9 @@ class LongTitle(unittest.TestCase):
         def open_popover(name):
             wid = x11.popover(app.pid)
             if wid is None:
+                # A click on the icon just after the popover closed elsewhere counts as the click
+                # that closed it, so the next one comes after that window.
+                time.sleep(0.4)
                 icon = x11.wait_for_tray_icon(timeout=5)
                 x11.click(*icon.geometry.centre)
                 wid = wait_until(lambda: x11.popover(app.pid), timeout=5, what="the popover")

@@ -18,7 +18,7 @@ class InstalledApp(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         scenario.require_app()
-        cls.desktop = HeadlessDesktop(tray=True, notifyd=True).start()
+        cls.desktop = HeadlessDesktop(tray="trayer", notifyd=True).start()
 
     @classmethod
     def tearDownClass(cls):

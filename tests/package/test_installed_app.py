@@ -25,7 +25,7 @@ class InstalledApp(unittest.TestCase):
         cls.desktop.stop()
 
     def test_tray_icon_and_sound(self):
-        station = DemoStation(self.desktop.env, track_length=600)
+        station = DemoStation(self.desktop.env, track_length=600).start()
         self.addCleanup(station.stop)
         with Recorder(self.desktop.env, "package-playback") as recorder:
             launched = time.monotonic()

@@ -93,7 +93,7 @@ void AppDelegate::configureButton()
     });
     connect(m_statusItem.get(), &StatusItem::secondaryClicked, this, [this] {
         if (MainViewController* controller = contentViewController())
-            controller->playPause(nullptr);
+            controller->playPause();
     });
 }
 

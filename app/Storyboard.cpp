@@ -36,14 +36,11 @@ QWidget* loadMainView(MainViewController& controller)
     controller.setOutlets({ui.trackLabel, ui.artistLabel, ui.playPauseBtn, ui.palmoraLogo,
                            ui.settingsBtn, ui.loadingLabel});
 
-    QAbstractButton* share = ui.shareBtn;
-    QAbstractButton* store = ui.storeBtn;
-    QAbstractButton* playPause = ui.playPauseBtn;
-    QObject::connect(share, &QAbstractButton::clicked, &controller,
-                     [&controller, share] { controller.tweet(share); });
-    QObject::connect(store, &QAbstractButton::clicked, &controller,
-                     [&controller, store] { controller.viewStore(store); });
-    QObject::connect(playPause, &QAbstractButton::clicked, &controller,
-                     [&controller, playPause] { controller.playPause(playPause); });
+    QObject::connect(ui.shareBtn, &QAbstractButton::clicked, &controller,
+                     &MainViewController::tweet);
+    QObject::connect(ui.storeBtn, &QAbstractButton::clicked, &controller,
+                     &MainViewController::viewStore);
+    QObject::connect(ui.playPauseBtn, &QAbstractButton::clicked, &controller,
+                     &MainViewController::playPause);
     return view;
 }

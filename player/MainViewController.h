@@ -83,7 +83,7 @@ class MainViewController : public QObject, public MediaKeyDelegate
 
     // Playback and transport.
     void stream(const QUrl& address);
-    void playPause(QObject* sender);
+    void playPause();
     void updateBtn();
     void mediaKeyTap(MediaKeyTap* tap, const MediaKeyEvent& event) override;
     bool isPlaying() const { return m_playback.isPlaying(); }
@@ -105,13 +105,13 @@ class MainViewController : public QObject, public MediaKeyDelegate
     void animateLabel();
 
     // Share and shop.
-    void tweet(QObject* sender);
-    void viewStore(QObject* sender);
+    void tweet();
+    void viewStore();
 
     // Settings menu.
     void setupSettingButton();
-    void checkForUpdates(QObject* sender);
-    void quitApp(QObject* sender);
+    void checkForUpdates();
+    void quitApp();
 
   signals:
     // The listener's wish to play changed (not the pipeline's state).

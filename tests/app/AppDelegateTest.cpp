@@ -101,7 +101,7 @@ void AppDelegateTest::mediaControlsFollowThePlayerScreen()
     shell.tap->press(0x00100A00);
     QVERIFY(!controller->isPlaying());
     QVERIFY(!shell.tap->playing);
-    controller->playPause(nullptr);
+    controller->playPause();
     QVERIFY(shell.tap->playing);
 
     QVERIFY(shell.http.completeNext(

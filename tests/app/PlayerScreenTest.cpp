@@ -127,7 +127,7 @@ void PlayerScreenTest::settingsMenuActions()
     const QList<QAction*> items = m_controller->outlets().settingsBtn->menu()->actions();
 
     items[2]->trigger();
-    QCOMPARE(m_shell->updater.senders, QList<QObject*>{items[2]});
+    QCOMPARE(m_shell->updater.checks, 1);
     QCOMPARE(m_shell->terminations, 0);
 
     items[4]->trigger();

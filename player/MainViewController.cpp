@@ -162,11 +162,6 @@ void MainViewController::setupLoadingLabel()
     m_banner.setupLoadingLabel(m_outlets.loadingLabel, m_outlets.trackLabel, m_outlets.artistLabel);
 }
 
-void MainViewController::animateLabel()
-{
-    m_banner.animateLabel();
-}
-
 void MainViewController::tweet()
 {
     const std::shared_ptr<const Track>& current = track();

@@ -102,7 +102,6 @@ class MainViewController : public QObject, public MediaKeyDelegate
 
     // Loading banner.
     void setupLoadingLabel();
-    void animateLabel();
 
     // Share and shop.
     void tweet();

@@ -1,7 +1,6 @@
 #include "app/AppDelegate.h"
 
 #include "app/CrashOnExceptions.h"
-#include "app/Storyboard.h"
 #include "app/TrayMenu.h"
 #include "app/TrayToolTip.h"
 #include "config/Names.h"
@@ -99,9 +98,8 @@ void AppDelegate::configureButton()
 
 void AppDelegate::setupPopover()
 {
-    MainViewController* controller = m_collaborators.instantiateController(
-        QString::fromLatin1(kMainLayout), QString::fromLatin1(kMainViewIdentifier));
-    m_contentViewController = controller;
+    m_contentViewController = m_collaborators.instantiateController();
+    MainViewController* controller = m_contentViewController.get();
 
     Popover& popover = m_collaborators.popover();
     // Taking the view as content loads it, so the player screen starts (and plays) now rather
@@ -192,7 +190,7 @@ void AppDelegate::setMediaTap(std::unique_ptr<MediaKeyTap> tap)
 
 MainViewController* AppDelegate::contentViewController() const
 {
-    return m_contentViewController;
+    return m_contentViewController.get();
 }
 
 void AppDelegate::togglePopover(const QPoint& hostPoint)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/AppDelegate.h"
-#include "app/Storyboard.h"
 #include "config/Config.h"
 #include "platform/crash/SignalCrashReporter.h"
 #include "platform/dbus/DBusNotificationCenter.h"
@@ -23,7 +22,7 @@ class UserDefaults;
 class Volume;
 
 // The one place that chooses the real implementations: it builds them, the player screen's
-// storyboard and the application's delegate, and ties the delegate to the application's life:
+// services and the application's delegate, and ties the delegate to the application's life:
 // quitting, SIGTERM and SIGINT all end it through the delegate's termination.
 class CompositionRoot
 {
@@ -60,7 +59,6 @@ class CompositionRoot
     XdgAutostart m_autostart;
     SystemSessionEvents m_sessionEvents;
     TerminationSignals m_terminationSignals;
-    Storyboard m_storyboard;
     AppDelegate m_delegate;
     bool m_launched = false;
 };

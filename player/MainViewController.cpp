@@ -49,7 +49,11 @@ MainViewController::MainViewController(PlayerServices services, ViewLoader loade
     });
 }
 
-MainViewController::~MainViewController() = default;
+MainViewController::~MainViewController()
+{
+    // The view goes first: what it still runs (the banner's fades) calls back into the parts.
+    delete m_view;
+}
 
 QWidget* MainViewController::view()
 {

@@ -71,7 +71,8 @@ class MainViewController : public QObject, public MediaKeyDelegate
     MainViewController(PlayerServices services, ViewLoader loader, QObject* parent = nullptr);
     ~MainViewController() override;
 
-    // The screen's view, loaded on first use; loading it runs viewDidLoad once.
+    // The screen's view, loaded on first use and owned by the controller; loading it runs
+    // viewDidLoad once.
     QWidget* view();
     bool isViewLoaded() const { return m_view != nullptr; }
     void setOutlets(const Outlets& outlets);

@@ -64,7 +64,7 @@ void AppDelegateTest::launchStepsRunInOrder()
         QStringLiteral("register NSApplicationCrashOnExceptions=true"),
         QStringLiteral("start crash reporter"),
         QStringLiteral("set icon"),
-        QStringLiteral("instantiate Main/mainView"),
+        QStringLiteral("instantiate the player screen"),
         QStringLiteral("set popover content"),
         QStringLiteral("start tap"),
     };

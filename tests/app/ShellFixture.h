@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AppDelegate.h"
-#include "app/Storyboard.h"
+#include "app/MainLayout.h"
 #include "tests/fakes/FakeAudioPlayer.h"
 #include "tests/fakes/FakeAutostart.h"
 #include "tests/fakes/FakeCrashReporter.h"
@@ -21,7 +21,7 @@
 #include <memory>
 
 // An AppDelegate on fakes whose calls all land in one log, with a clock and timers the test moves,
-// and the real "Main" storyboard over fake services.
+// and the player screen from its real layout over fake services.
 struct ShellFixture
 {
     struct Defaults : FakeUserDefaults
@@ -104,11 +104,9 @@ struct ShellFixture
                 return made;
             },
             [this]() -> Popover& { return popover; },
-            [this](const QString& layout, const QString& identifier) {
-                log << QStringLiteral("instantiate %1/%2").arg(layout, identifier);
-                return layout == QLatin1String(kMainLayout)
-                           ? storyboard.instantiateController(identifier)
-                           : nullptr;
+            [this] {
+                log << QStringLiteral("instantiate the player screen");
+                return instantiateController();
             },
             [this, offersTap](MediaKeyDelegate* tapDelegate) -> std::unique_ptr<MediaKeyTap> {
                 if (!offersTap)
@@ -122,6 +120,22 @@ struct ShellFixture
             &autostart,
             shellTimers.factory(),
         });
+    }
+
+    // A new player screen from its layout, over the fakes.
+    std::unique_ptr<MainViewController> instantiateController()
+    {
+        return instantiateMainViewController(PlayerServices{player,
+                                                            http,
+                                                            notifications,
+                                                            defaults,
+                                                            workspace,
+                                                            &updater,
+                                                            popover,
+                                                            Config::compiledIn(),
+                                                            [this] { ++terminations; },
+                                                            {},
+                                                            timers.factory()});
     }
 
     // The delegate's timers, in the order it makes them.
@@ -142,18 +156,6 @@ struct ShellFixture
     ManualTimers timers;
     ManualTimers shellTimers;
     int terminations = 0;
-    Storyboard storyboard{QString::fromLatin1(kMainLayout),
-                          PlayerServices{player,
-                                         http,
-                                         notifications,
-                                         defaults,
-                                         workspace,
-                                         &updater,
-                                         popover,
-                                         Config::compiledIn(),
-                                         [this] { ++terminations; },
-                                         {},
-                                         timers.factory()}};
     std::chrono::steady_clock::time_point now{std::chrono::seconds(100)};
     Item* item = nullptr;
     Tap* tap = nullptr;

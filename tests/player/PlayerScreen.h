@@ -47,7 +47,7 @@ struct Screen
     ManualTimers timers;
     int terminations = 0;
     QList<quint32> bounds;
-    std::unique_ptr<QWidget> view;
+    QWidget* view = nullptr; // the controller's
     std::unique_ptr<MainViewController> controller;
 
     Screen()
@@ -74,8 +74,8 @@ struct Screen
                                 },
                                 timers.factory()};
         controller = std::make_unique<MainViewController>(services, [this](MainViewController& c) {
-            view = std::make_unique<QWidget>();
-            auto* layout = new QVBoxLayout(view.get());
+            view = new QWidget;
+            auto* layout = new QVBoxLayout(view);
             MainViewController::Outlets outlets{new QLabel, new QLabel,      new QToolButton,
                                                 new QLabel, new QToolButton, new QLabel};
             for (QWidget* w : std::initializer_list<QWidget*>{
@@ -83,7 +83,7 @@ struct Screen
                      outlets.palmoraLogo, outlets.settingsBtn, outlets.loadingLabel})
                 layout->addWidget(w);
             c.setOutlets(outlets);
-            return view.get();
+            return view;
         });
     }
 

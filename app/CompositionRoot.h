@@ -5,9 +5,9 @@
 #include "platform/crash/SignalCrashReporter.h"
 #include "platform/dbus/DBusNotificationCenter.h"
 #include "platform/dbus/SystemSessionEvents.h"
+#include "platform/posix/TerminationSignals.h"
 #include "platform/qt/BoundedHttp.h"
 #include "platform/qt/QtHttpClient.h"
-#include "platform/qt/TerminationSignals.h"
 #include "platform/update/AppcastUpdater.h"
 #include "platform/xdg/XdgAutostart.h"
 #include "platform/xdg/XdgWorkspace.h"
@@ -23,7 +23,7 @@ class Volume;
 
 // The one place that chooses the real implementations: it builds them, the player screen's
 // services and the application's delegate, and ties the delegate to the application's life:
-// quitting, SIGTERM and SIGINT all end it through the delegate's termination.
+// quitting, SIGTERM, SIGINT and SIGHUP all end it through the delegate's termination.
 class CompositionRoot
 {
   public:

@@ -29,8 +29,8 @@ AppDelegate::AppDelegate(Collaborators collaborators, QObject* parent)
     , m_toggle(m_collaborators.clock)
 {
     const TimerFactory makeTimer = m_collaborators.timers ? m_collaborators.timers : qtTimers();
-    m_automaticShow = makeTimer();
-    m_noTrayNotice = makeTimer();
+    m_automaticShow = makeTimer("automatic show");
+    m_noTrayNotice = makeTimer("no tray notice");
     connect(m_automaticShow.get(), &Timer::timeout, this, [this] { showSteps(); });
     connect(m_noTrayNotice.get(), &Timer::timeout, this, [this] {
         if (m_statusItem->hasButton())

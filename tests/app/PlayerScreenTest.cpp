@@ -98,7 +98,7 @@ void PlayerScreenTest::startUpRunsInItsOrder()
         m_controller->outlets().palmoraLogo->graphicsEffect());
     QVERIFY(dim);
     QCOMPARE(dim->opacity(), 0.4);
-    QVERIFY(m_shell->timers.made.first()->isActive()); // the poll
+    QVERIFY(m_shell->timers.named("poll").isActive());
     // The status request goes out before the stream starts.
     QCOMPARE(m_shell->http.urls, QList<QUrl>{Config::compiledIn().statusURL});
     QCOMPARE(

@@ -138,9 +138,8 @@ struct ShellFixture
                                                             timers.factory()});
     }
 
-    // The delegate's timers, in the order it makes them.
-    ManualTimer& automaticShow() { return *shellTimers.made.at(0); }
-    ManualTimer& noTrayNotice() { return *shellTimers.made.at(1); }
+    ManualTimer& automaticShow() { return shellTimers.named("automatic show"); }
+    ManualTimer& noTrayNotice() { return shellTimers.named("no tray notice"); }
 
     QStringList log;
     Defaults defaults{log};

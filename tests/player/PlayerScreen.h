@@ -89,9 +89,8 @@ struct Screen
 
     MainViewController& c() { return *controller; }
     const MainViewController::Outlets& o() const { return controller->outlets(); }
-    // The controller's timers, in the order its parts make them.
-    ManualTimer& pollTimer() { return *timers.made.at(0); }
-    ManualTimer& retryTimer() { return *timers.made.at(1); }
+    ManualTimer& pollTimer() { return timers.named("poll"); }
+    ManualTimer& retryTimer() { return timers.named("retry"); }
     void answer(const QString& statusTitle) { QVERIFY(http.completeNext(statusWith(statusTitle))); }
     void pollAndAnswer(const QString& statusTitle)
     {

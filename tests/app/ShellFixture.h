@@ -2,19 +2,15 @@
 
 #include "app/AppDelegate.h"
 #include "app/MainLayout.h"
-#include "tests/fakes/FakeAudioPlayer.h"
 #include "tests/fakes/FakeAutostart.h"
 #include "tests/fakes/FakeCrashReporter.h"
-#include "tests/fakes/FakeHttpClient.h"
 #include "tests/fakes/FakeMediaKeyTap.h"
-#include "tests/fakes/FakeNotificationCenter.h"
 #include "tests/fakes/FakePopover.h"
 #include "tests/fakes/FakeSessionEvents.h"
 #include "tests/fakes/FakeStatusItem.h"
-#include "tests/fakes/FakeUpdater.h"
 #include "tests/fakes/FakeUserDefaults.h"
-#include "tests/fakes/FakeWorkspace.h"
 #include "tests/fakes/ManualTimers.h"
+#include "tests/fakes/PlayerFakes.h"
 
 #include <QStringList>
 #include <chrono>
@@ -22,7 +18,7 @@
 
 // An AppDelegate on fakes whose calls all land in one log, with a clock and timers the test moves,
 // and the player screen from its real layout over fake services.
-struct ShellFixture
+struct ShellFixture : PlayerFakes
 {
     struct Defaults : FakeUserDefaults
     {
@@ -125,17 +121,7 @@ struct ShellFixture
     // A new player screen from its layout, over the fakes.
     std::unique_ptr<MainViewController> instantiateController()
     {
-        return instantiateMainViewController(PlayerServices{player,
-                                                            http,
-                                                            notifications,
-                                                            defaults,
-                                                            workspace,
-                                                            &updater,
-                                                            popover,
-                                                            Config::compiledIn(),
-                                                            [this] { ++terminations; },
-                                                            {},
-                                                            timers.factory()});
+        return instantiateMainViewController(services(defaults, popover, Config::compiledIn()));
     }
 
     ManualTimer& automaticShow() { return shellTimers.named("automatic show"); }
@@ -147,14 +133,7 @@ struct ShellFixture
     Pop popover{log};
     FakeSessionEvents sessionEvents;
     FakeAutostart autostart;
-    FakeAudioPlayer player;
-    FakeHttpClient http;
-    FakeNotificationCenter notifications;
-    FakeWorkspace workspace;
-    FakeUpdater updater;
-    ManualTimers timers;
     ManualTimers shellTimers;
-    int terminations = 0;
     std::chrono::steady_clock::time_point now{std::chrono::seconds(100)};
     Item* item = nullptr;
     Tap* tap = nullptr;

@@ -1,7 +1,6 @@
 #include "app/AppDelegate.h"
 
 #include "app/CrashOnExceptions.h"
-#include "app/Storyboard.h"
 #include "app/TrayMenu.h"
 #include "app/TrayToolTip.h"
 #include "config/Names.h"
@@ -30,8 +29,8 @@ AppDelegate::AppDelegate(Collaborators collaborators, QObject* parent)
     , m_toggle(m_collaborators.clock)
 {
     const TimerFactory makeTimer = m_collaborators.timers ? m_collaborators.timers : qtTimers();
-    m_automaticShow = makeTimer();
-    m_noTrayNotice = makeTimer();
+    m_automaticShow = makeTimer("automatic show");
+    m_noTrayNotice = makeTimer("no tray notice");
     connect(m_automaticShow.get(), &Timer::timeout, this, [this] { showSteps(); });
     connect(m_noTrayNotice.get(), &Timer::timeout, this, [this] {
         if (m_statusItem->hasButton())
@@ -93,15 +92,14 @@ void AppDelegate::configureButton()
     });
     connect(m_statusItem.get(), &StatusItem::secondaryClicked, this, [this] {
         if (MainViewController* controller = contentViewController())
-            controller->playPause(nullptr);
+            controller->playPause();
     });
 }
 
 void AppDelegate::setupPopover()
 {
-    MainViewController* controller = m_collaborators.instantiateController(
-        QString::fromLatin1(kMainLayout), QString::fromLatin1(kMainViewIdentifier));
-    m_contentViewController = controller;
+    m_contentViewController = m_collaborators.instantiateController();
+    MainViewController* controller = m_contentViewController.get();
 
     Popover& popover = m_collaborators.popover();
     // Taking the view as content loads it, so the player screen starts (and plays) now rather
@@ -192,7 +190,7 @@ void AppDelegate::setMediaTap(std::unique_ptr<MediaKeyTap> tap)
 
 MainViewController* AppDelegate::contentViewController() const
 {
-    return m_contentViewController;
+    return m_contentViewController.get();
 }
 
 void AppDelegate::togglePopover(const QPoint& hostPoint)

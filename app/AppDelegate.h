@@ -11,7 +11,6 @@
 #include "player/Timer.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -34,9 +33,8 @@ class AppDelegate : public QObject
     using StatusItemFactory = std::function<std::unique_ptr<StatusItem>()>;
     // The one popover, created on first use.
     using PopoverAccessor = std::function<Popover&()>;
-    // A new controller from the screen layout of that name, under that identifier.
-    using ControllerFactory =
-        std::function<MainViewController*(const QString& layout, const QString& identifier)>;
+    // A new player screen controller, from the screen's layout (see app/MainLayout.h).
+    using ControllerFactory = std::function<std::unique_ptr<MainViewController>()>;
     // A new media-key tap for the delegate, or none when the desktop offers none.
     using MediaKeyTapFactory = std::function<std::unique_ptr<MediaKeyTap>(MediaKeyDelegate*)>;
 
@@ -90,9 +88,10 @@ class AppDelegate : public QObject
     void showSteps(const QPoint& hostPoint = {});
 
     Collaborators m_collaborators;
+    // Before the rest, so that it goes last: the tap, the tray menu and the item's actions call it.
+    std::unique_ptr<MainViewController> m_contentViewController;
     std::unique_ptr<MediaKeyTap> m_mediaTap;
     std::unique_ptr<StatusItem> m_statusItem;
-    QPointer<MainViewController> m_contentViewController;
     std::unique_ptr<TrayMenu> m_trayMenu;
     PopoverToggle m_toggle;
     bool m_closingFromToggle = false;

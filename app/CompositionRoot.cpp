@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/CrashOnExceptions.h"
+#include "app/MainLayout.h"
 #include "app/StationPlayback.h"
 #include "app/SystemMediaKeyTap.h"
 #include "app/ThePopover.h"
@@ -51,20 +52,18 @@ CompositionRoot::CompositionRoot(Application& application,
                                      : nullptr)
     , m_autostart(xdgAutostartDirectory(), QCoreApplication::applicationFilePath())
     , m_sessionEvents(QDBusConnection::systemBus())
-    , m_storyboard(
-          QString::fromLatin1(kMainLayout),
-          playerServices(
-              m_player, m_http, m_notifications, m_defaults, m_workspace, m_updater.get(), config))
     , m_delegate(AppDelegate::Collaborators{
           m_defaults,
           m_crashReporter,
           &makeTrayItem,
           &thePopover,
-          [this](const QString& layout, const QString& identifier) {
-              return layout == QLatin1String(kMainLayout)
-                         ? m_storyboard.instantiateController(identifier)
-                         : nullptr;
-          },
+          [services = playerServices(m_player,
+                                     m_http,
+                                     m_notifications,
+                                     m_defaults,
+                                     m_workspace,
+                                     m_updater.get(),
+                                     config)] { return instantiateMainViewController(services); },
           [this](MediaKeyDelegate* delegate) -> std::unique_ptr<MediaKeyTap> {
               auto tap = makeSystemMediaKeyTap(
                   delegate, {[this] { m_delegate.raisePopover(); }, &QCoreApplication::quit,

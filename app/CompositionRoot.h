@@ -1,14 +1,13 @@
 #pragma once
 
 #include "app/AppDelegate.h"
-#include "app/Storyboard.h"
 #include "config/Config.h"
 #include "platform/crash/SignalCrashReporter.h"
 #include "platform/dbus/DBusNotificationCenter.h"
 #include "platform/dbus/SystemSessionEvents.h"
+#include "platform/posix/TerminationSignals.h"
 #include "platform/qt/BoundedHttp.h"
 #include "platform/qt/QtHttpClient.h"
-#include "platform/qt/TerminationSignals.h"
 #include "platform/update/AppcastUpdater.h"
 #include "platform/xdg/XdgAutostart.h"
 #include "platform/xdg/XdgWorkspace.h"
@@ -23,8 +22,8 @@ class UserDefaults;
 class Volume;
 
 // The one place that chooses the real implementations: it builds them, the player screen's
-// storyboard and the application's delegate, and ties the delegate to the application's life:
-// quitting, SIGTERM and SIGINT all end it through the delegate's termination.
+// services and the application's delegate, and ties the delegate to the application's life:
+// quitting, SIGTERM, SIGINT and SIGHUP all end it through the delegate's termination.
 class CompositionRoot
 {
   public:
@@ -60,7 +59,6 @@ class CompositionRoot
     XdgAutostart m_autostart;
     SystemSessionEvents m_sessionEvents;
     TerminationSignals m_terminationSignals;
-    Storyboard m_storyboard;
     AppDelegate m_delegate;
     bool m_launched = false;
 };

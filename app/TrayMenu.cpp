@@ -22,8 +22,7 @@ TrayMenu::TrayMenu(MainViewController& controller,
     setOffersShow(false);
 
     m_playPause = m_menu->addAction(QString());
-    connect(m_playPause, &QAction::triggered, &m_controller,
-            [this] { m_controller.playPause(m_playPause); });
+    connect(m_playPause, &QAction::triggered, &m_controller, &MainViewController::playPause);
     m_menu->addSeparator();
 
     if (m_autostart) {
@@ -39,7 +38,7 @@ TrayMenu::TrayMenu(MainViewController& controller,
     m_menu->addSeparator();
 
     m_quit = m_menu->addAction(tr("Quit Palmora"));
-    connect(m_quit, &QAction::triggered, &m_controller, [this] { m_controller.quitApp(m_quit); });
+    connect(m_quit, &QAction::triggered, &m_controller, &MainViewController::quitApp);
 
     connect(&m_controller, &MainViewController::playingChanged, this, &TrayMenu::showPlaying);
     connect(m_menu.get(), &QMenu::aboutToShow, this, &TrayMenu::refresh);

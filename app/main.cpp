@@ -5,6 +5,7 @@
 #include "config/Names.h"
 #include "platform/dbus/SessionInstance.h"
 #include "platform/gst/GstPreload.h"
+#include "platform/posix/TerminationSignals.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -33,6 +34,9 @@ int exitWith(const CommandLineOutcome& outcome)
 
 int main(int argc, char** argv)
 {
+    // Until the shell's handler is in place, a signal to end waits for it (the threads started
+    // meanwhile hold it back too), so that it ends Palmora through its normal termination.
+    blockTerminationSignals();
     keepLargeBlocksOffTheHeap();
     QCoreApplication::setApplicationName(QString::fromLatin1(kProgramName));
     QCoreApplication::setApplicationVersion(Config::compiledIn().version);

@@ -11,7 +11,7 @@ LoadingBanner::LoadingBanner(RandomBelow randomBelow, TimerFactory timers, QObje
     , m_randomBelow(randomBelow ? std::move(randomBelow) : RandomBelow([](quint32 bound) {
         return QRandomGenerator::global()->bounded(bound);
     }))
-    , m_frames((timers ? timers : qtTimers())())
+    , m_frames((timers ? timers : qtTimers())("fade frames"))
 {
     connect(m_frames.get(), &Timer::timeout, this, &LoadingBanner::nextFrame);
 }

@@ -49,7 +49,11 @@ MainViewController::MainViewController(PlayerServices services, ViewLoader loade
     });
 }
 
-MainViewController::~MainViewController() = default;
+MainViewController::~MainViewController()
+{
+    // The view goes first: what it still runs (the banner's fades) calls back into the parts.
+    delete m_view;
+}
 
 QWidget* MainViewController::view()
 {
@@ -90,7 +94,7 @@ void MainViewController::stream(const QUrl& address)
     m_playback.stream(address);
 }
 
-void MainViewController::playPause(QObject* /*sender*/)
+void MainViewController::playPause()
 {
     m_playback.toggle();
 }
@@ -162,12 +166,7 @@ void MainViewController::setupLoadingLabel()
     m_banner.setupLoadingLabel(m_outlets.loadingLabel, m_outlets.trackLabel, m_outlets.artistLabel);
 }
 
-void MainViewController::animateLabel()
-{
-    m_banner.animateLabel();
-}
-
-void MainViewController::tweet(QObject* /*sender*/)
+void MainViewController::tweet()
 {
     const std::shared_ptr<const Track>& current = track();
     if (!current)
@@ -184,7 +183,7 @@ void MainViewController::tweet(QObject* /*sender*/)
     m_services.popover.close();
 }
 
-void MainViewController::viewStore(QObject* /*sender*/)
+void MainViewController::viewStore()
 {
     m_services.workspace.openURL(m_services.config.storeURL);
     m_services.popover.close();
@@ -192,18 +191,18 @@ void MainViewController::viewStore(QObject* /*sender*/)
 
 void MainViewController::setupSettingButton()
 {
-    SettingsActions actions{{}, [this](QObject* sender) { quitApp(sender); }};
+    SettingsActions actions{{}, [this] { quitApp(); }};
     if (m_services.updater)
-        actions.checkForUpdates = [this](QObject* sender) { checkForUpdates(sender); };
+        actions.checkForUpdates = [this] { checkForUpdates(); };
     setupSettingsMenu(m_outlets.settingsBtn, m_view, actions);
 }
 
-void MainViewController::checkForUpdates(QObject* sender)
+void MainViewController::checkForUpdates()
 {
-    m_services.updater->checkForUpdates(sender);
+    m_services.updater->checkForUpdates();
 }
 
-void MainViewController::quitApp(QObject* /*sender*/)
+void MainViewController::quitApp()
 {
     m_services.terminate();
 }

@@ -71,7 +71,8 @@ class MainViewController : public QObject, public MediaKeyDelegate
     MainViewController(PlayerServices services, ViewLoader loader, QObject* parent = nullptr);
     ~MainViewController() override;
 
-    // The screen's view, loaded on first use; loading it runs viewDidLoad once.
+    // The screen's view, loaded on first use and owned by the controller; loading it runs
+    // viewDidLoad once.
     QWidget* view();
     bool isViewLoaded() const { return m_view != nullptr; }
     void setOutlets(const Outlets& outlets);
@@ -83,7 +84,7 @@ class MainViewController : public QObject, public MediaKeyDelegate
 
     // Playback and transport.
     void stream(const QUrl& address);
-    void playPause(QObject* sender);
+    void playPause();
     void updateBtn();
     void mediaKeyTap(MediaKeyTap* tap, const MediaKeyEvent& event) override;
     bool isPlaying() const { return m_playback.isPlaying(); }
@@ -102,16 +103,15 @@ class MainViewController : public QObject, public MediaKeyDelegate
 
     // Loading banner.
     void setupLoadingLabel();
-    void animateLabel();
 
     // Share and shop.
-    void tweet(QObject* sender);
-    void viewStore(QObject* sender);
+    void tweet();
+    void viewStore();
 
     // Settings menu.
     void setupSettingButton();
-    void checkForUpdates(QObject* sender);
-    void quitApp(QObject* sender);
+    void checkForUpdates();
+    void quitApp();
 
   signals:
     // The listener's wish to play changed (not the pipeline's state).

@@ -18,7 +18,7 @@ NowPlaying::NowPlaying(HttpClient& http,
     : QObject(parent)
     , m_http(http)
     , m_statusURL(std::move(statusURL))
-    , m_pollTimer(timers())
+    , m_pollTimer(timers("poll"))
 {
     connect(m_pollTimer.get(), &Timer::timeout, this, &NowPlaying::getTrack);
 }

@@ -25,8 +25,6 @@ class PlaybackIntent : public QObject
 
     // True from the start: the station plays as soon as it is streamed.
     bool isPlaying() const { return m_isPlaying; }
-    // The item last handed to the player.
-    const std::shared_ptr<PlayerItem>& song() const { return m_song; }
 
     // Plays the address in a new item, so playback starts at the live point.
     void stream(const QUrl& address);

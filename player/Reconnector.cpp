@@ -15,8 +15,8 @@ Reconnector::Reconnector(AudioPlayer& player,
     , m_restart(std::move(restart))
     , m_jitter(jitter ? std::move(jitter)
                       : Jitter([] { return QRandomGenerator::global()->generateDouble(); }))
-    , m_retry(timers())
-    , m_steady(timers())
+    , m_retry(timers("retry"))
+    , m_steady(timers("steady audio"))
 {
     connect(m_retry.get(), &Timer::timeout, this, [this] {
         qCDebug(lcPlayer) << "reconnecting, attempt" << m_attempt;

@@ -29,14 +29,13 @@ void setupSettingsMenu(QToolButton* button, QWidget* shortcutScope, const Settin
     if (actions.checkForUpdates) {
         auto* check =
             new QAction(QCoreApplication::translate("SettingsMenu", "Check For Updates"), menu);
-        QObject::connect(check, &QAction::triggered, menu,
-                         [check, run = actions.checkForUpdates] { run(check); });
+        QObject::connect(check, &QAction::triggered, menu, actions.checkForUpdates);
         items << check << nullptr;
     }
 
     auto* quit = new QAction(QCoreApplication::translate("SettingsMenu", "Quit Palmora"), menu);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    QObject::connect(quit, &QAction::triggered, menu, [quit, run = actions.quitApp] { run(quit); });
+    QObject::connect(quit, &QAction::triggered, menu, actions.quitApp);
     if (shortcutScope)
         shortcutScope->addAction(quit);
 

@@ -5,12 +5,12 @@
 #include <QWidget>
 #include <functional>
 
-// What the settings menu's items do; each is given the item that was chosen.
+// What the settings menu's items do.
 struct SettingsActions
 {
     // Empty where the build has no update check: the item and its separator are left out.
-    std::function<void(QObject* sender)> checkForUpdates;
-    std::function<void(QObject* sender)> quitApp;
+    std::function<void()> checkForUpdates;
+    std::function<void()> quitApp;
 };
 
 // Gives the button its menu: the cog, a separator, "Check For Updates" and a separator (both only

@@ -29,5 +29,9 @@ class QtTimer final : public Timer
 
 TimerFactory qtTimers()
 {
-    return [] { return std::make_unique<QtTimer>(); };
+    return [](const char* name) {
+        auto timer = std::make_unique<QtTimer>();
+        timer->setObjectName(QLatin1String(name));
+        return timer;
+    };
 }

@@ -6,7 +6,7 @@
 #include <memory>
 
 // A timer that fires timeout() on the main thread, once or repeatedly. The player screen's parts
-// take theirs from a factory, so that a test moves time by hand instead of waiting.
+// and the shell take theirs from a factory, so that a test moves time by hand instead of waiting.
 class Timer : public QObject
 {
     Q_OBJECT
@@ -24,7 +24,8 @@ class Timer : public QObject
     void timeout();
 };
 
-using TimerFactory = std::function<std::unique_ptr<Timer>()>;
+// A new timer, named for what it times (the object's name), by which a test finds it.
+using TimerFactory = std::function<std::unique_ptr<Timer>(const char* name)>;
 
 // Timers on QTimer, for the running application.
 TimerFactory qtTimers();

@@ -51,9 +51,8 @@ AppcastUpdater::~AppcastUpdater()
     delete m_dialog;
 }
 
-void AppcastUpdater::checkForUpdates(QObject* sender)
+void AppcastUpdater::checkForUpdates()
 {
-    Q_UNUSED(sender);
     if (m_checking)
         return;
     m_checking = true;

@@ -25,7 +25,7 @@ class AppcastUpdater : public QObject, public Updater
                    QObject* parent = nullptr);
     ~AppcastUpdater() override;
 
-    void checkForUpdates(QObject* sender) override;
+    void checkForUpdates() override;
 
     bool isChecking() const { return m_checking; }
     // The result dialog on screen, if any.

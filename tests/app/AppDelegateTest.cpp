@@ -64,7 +64,7 @@ void AppDelegateTest::launchStepsRunInOrder()
         QStringLiteral("register NSApplicationCrashOnExceptions=true"),
         QStringLiteral("start crash reporter"),
         QStringLiteral("set icon"),
-        QStringLiteral("instantiate Main/mainView"),
+        QStringLiteral("instantiate the player screen"),
         QStringLiteral("set popover content"),
         QStringLiteral("start tap"),
     };
@@ -101,7 +101,7 @@ void AppDelegateTest::mediaControlsFollowThePlayerScreen()
     shell.tap->press(0x00100A00);
     QVERIFY(!controller->isPlaying());
     QVERIFY(!shell.tap->playing);
-    controller->playPause(nullptr);
+    controller->playPause();
     QVERIFY(shell.tap->playing);
 
     QVERIFY(shell.http.completeNext(

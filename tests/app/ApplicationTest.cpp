@@ -112,9 +112,7 @@ void ApplicationTest::userValueWinsOverTheRegisteredOne()
     AppDelegate delegate({defaults, shell.reporter,
                           [] { return std::make_unique<FakeStatusItem>(); },
                           [&shell]() -> Popover& { return shell.popover; },
-                          [&shell](const QString&, const QString& identifier) {
-                              return shell.storyboard.instantiateController(identifier);
-                          },
+                          [&shell] { return shell.instantiateController(); },
                           [](MediaKeyDelegate*) { return std::unique_ptr<MediaKeyTap>(); }});
     delegate.applicationDidFinishLaunching();
     QCOMPARE(crashOnExceptions(defaults), expected);

@@ -5,10 +5,11 @@
 #include <QAction>
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
-// The player screen as the "Main" storyboard builds it from the real layout, over fakes.
+// The player screen as its real layout builds it, over fakes.
 class PlayerScreenTest : public QObject
 {
     Q_OBJECT
@@ -27,18 +28,18 @@ class PlayerScreenTest : public QObject
 
   private:
     std::unique_ptr<ShellFixture> m_shell;
-    MainViewController* m_controller = nullptr;
+    std::unique_ptr<MainViewController> m_controller;
 };
 
 void PlayerScreenTest::init()
 {
     m_shell = std::make_unique<ShellFixture>();
-    m_controller = m_shell->storyboard.instantiateController(QStringLiteral("mainView"));
-    QVERIFY(m_controller);
+    m_controller = m_shell->instantiateController();
 }
 
 void PlayerScreenTest::cleanup()
 {
+    m_controller.reset();
     m_shell.reset();
 }
 
@@ -55,7 +56,6 @@ void PlayerScreenTest::constructionStartsNothing()
 
 void PlayerScreenTest::outletsComeFromTheLayout()
 {
-    QVERIFY(!m_shell->storyboard.instantiateController(QStringLiteral("elsewhere")));
     QWidget* view = m_controller->view();
     QVERIFY(dynamic_cast<PalmoraPopover*>(view));
     QCOMPARE(m_controller->view(), view); // loaded once
@@ -79,6 +79,11 @@ void PlayerScreenTest::outletsComeFromTheLayout()
     // Every control can be found by name from outside.
     for (auto* button : view->findChildren<QAbstractButton*>())
         QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->objectName()));
+
+    // The view is its controller's, and goes with it.
+    const QPointer<QWidget> held(view);
+    m_controller.reset();
+    QVERIFY(!held);
 }
 
 void PlayerScreenTest::startUpRunsInItsOrder()
@@ -93,7 +98,7 @@ void PlayerScreenTest::startUpRunsInItsOrder()
         m_controller->outlets().palmoraLogo->graphicsEffect());
     QVERIFY(dim);
     QCOMPARE(dim->opacity(), 0.4);
-    QVERIFY(m_shell->timers.made.first()->isActive()); // the poll
+    QVERIFY(m_shell->timers.named("poll").isActive());
     // The status request goes out before the stream starts.
     QCOMPARE(m_shell->http.urls, QList<QUrl>{Config::compiledIn().statusURL});
     QCOMPARE(
@@ -127,7 +132,7 @@ void PlayerScreenTest::settingsMenuActions()
     const QList<QAction*> items = m_controller->outlets().settingsBtn->menu()->actions();
 
     items[2]->trigger();
-    QCOMPARE(m_shell->updater.senders, QList<QObject*>{items[2]});
+    QCOMPARE(m_shell->updater.checks, 1);
     QCOMPARE(m_shell->terminations, 0);
 
     items[4]->trigger();

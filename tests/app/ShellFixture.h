@@ -1,28 +1,24 @@
 #pragma once
 
 #include "app/AppDelegate.h"
-#include "app/Storyboard.h"
-#include "tests/fakes/FakeAudioPlayer.h"
+#include "app/MainLayout.h"
 #include "tests/fakes/FakeAutostart.h"
 #include "tests/fakes/FakeCrashReporter.h"
-#include "tests/fakes/FakeHttpClient.h"
 #include "tests/fakes/FakeMediaKeyTap.h"
-#include "tests/fakes/FakeNotificationCenter.h"
 #include "tests/fakes/FakePopover.h"
 #include "tests/fakes/FakeSessionEvents.h"
 #include "tests/fakes/FakeStatusItem.h"
-#include "tests/fakes/FakeUpdater.h"
 #include "tests/fakes/FakeUserDefaults.h"
-#include "tests/fakes/FakeWorkspace.h"
 #include "tests/fakes/ManualTimers.h"
+#include "tests/fakes/PlayerFakes.h"
 
 #include <QStringList>
 #include <chrono>
 #include <memory>
 
 // An AppDelegate on fakes whose calls all land in one log, with a clock and timers the test moves,
-// and the real "Main" storyboard over fake services.
-struct ShellFixture
+// and the player screen from its real layout over fake services.
+struct ShellFixture : PlayerFakes
 {
     struct Defaults : FakeUserDefaults
     {
@@ -104,11 +100,9 @@ struct ShellFixture
                 return made;
             },
             [this]() -> Popover& { return popover; },
-            [this](const QString& layout, const QString& identifier) {
-                log << QStringLiteral("instantiate %1/%2").arg(layout, identifier);
-                return layout == QLatin1String(kMainLayout)
-                           ? storyboard.instantiateController(identifier)
-                           : nullptr;
+            [this] {
+                log << QStringLiteral("instantiate the player screen");
+                return instantiateController();
             },
             [this, offersTap](MediaKeyDelegate* tapDelegate) -> std::unique_ptr<MediaKeyTap> {
                 if (!offersTap)
@@ -124,9 +118,14 @@ struct ShellFixture
         });
     }
 
-    // The delegate's timers, in the order it makes them.
-    ManualTimer& automaticShow() { return *shellTimers.made.at(0); }
-    ManualTimer& noTrayNotice() { return *shellTimers.made.at(1); }
+    // A new player screen from its layout, over the fakes.
+    std::unique_ptr<MainViewController> instantiateController()
+    {
+        return instantiateMainViewController(services(defaults, popover, Config::compiledIn()));
+    }
+
+    ManualTimer& automaticShow() { return shellTimers.named("automatic show"); }
+    ManualTimer& noTrayNotice() { return shellTimers.named("no tray notice"); }
 
     QStringList log;
     Defaults defaults{log};
@@ -134,26 +133,7 @@ struct ShellFixture
     Pop popover{log};
     FakeSessionEvents sessionEvents;
     FakeAutostart autostart;
-    FakeAudioPlayer player;
-    FakeHttpClient http;
-    FakeNotificationCenter notifications;
-    FakeWorkspace workspace;
-    FakeUpdater updater;
-    ManualTimers timers;
     ManualTimers shellTimers;
-    int terminations = 0;
-    Storyboard storyboard{QString::fromLatin1(kMainLayout),
-                          PlayerServices{player,
-                                         http,
-                                         notifications,
-                                         defaults,
-                                         workspace,
-                                         &updater,
-                                         popover,
-                                         Config::compiledIn(),
-                                         [this] { ++terminations; },
-                                         {},
-                                         timers.factory()}};
     std::chrono::steady_clock::time_point now{std::chrono::seconds(100)};
     Item* item = nullptr;
     Tap* tap = nullptr;

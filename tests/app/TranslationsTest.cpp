@@ -72,9 +72,7 @@ void TranslationsTest::theScreenSpeaksGerman()
     QCOMPARE(translations.install({"de-DE"}), QStringLiteral("de"));
 
     ShellFixture shell;
-    MainViewController* controller =
-        shell.storyboard.instantiateController(QString::fromLatin1(kMainViewIdentifier));
-    QVERIFY(controller);
+    const std::unique_ptr<MainViewController> controller = shell.instantiateController();
     QWidget* view = controller->view();
 
     QStringList items;

@@ -143,9 +143,7 @@ void TrayMenuTest::withoutAutostartThereIsNoStartAtLogin()
         shell.reporter,
         [] { return std::make_unique<FakeStatusItem>(); },
         [&shell]() -> Popover& { return shell.popover; },
-        [&shell](const QString&, const QString& identifier) {
-            return shell.storyboard.instantiateController(identifier);
-        },
+        [&shell] { return shell.instantiateController(); },
         [](MediaKeyDelegate*) { return std::unique_ptr<MediaKeyTap>(); }};
     AppDelegate delegate(collaborators);
     delegate.applicationDidFinishLaunching();

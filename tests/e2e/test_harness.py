@@ -20,8 +20,9 @@ from palmora_e2e.child import READY_FD, Child, ChildError
 from palmora_e2e.dbus import (NOTIFICATIONS_NAME, NOTIFICATIONS_PATH, WATCHER_NAME, WATCHER_PATH,
                               BusClient, NotificationRecorder, StatusNotifierWatcher)
 from palmora_e2e.desktop import NULL_SINK, STATE_VARIABLE, HeadlessDesktop
-from palmora_e2e.proc import App, ScriptedHttpServer, run_to_exit
+from palmora_e2e.proc import App, run_to_exit
 from palmora_e2e.util import Timeout, artifacts_dir
+from palmora_e2e.webserver import ScriptedHttpServer
 
 HERE = Path(__file__).resolve().parent
 

@@ -3,7 +3,7 @@
 bus watched from outside: five changes of track leave one Palmora notification (each Notify
 replaces the last one's id, with low urgency, the music category and the desktop entry); with
 announcements turned off in the settings file no Notify is sent at all; and quitting (through
-MPRIS Quit, and on SIGTERM) withdraws the notification on show."""
+MPRIS Quit, and on SIGTERM and SIGHUP) withdraws the notification on show."""
 # e2e-timeout: 240
 
 import json
@@ -117,6 +117,7 @@ class Notifications(unittest.TestCase):
             "mpris-quit": lambda app: self.bus.call(MPRIS_NAME, MPRIS_PATH,
                                                     "org.mpris.MediaPlayer2", "Quit"),
             "sigterm": lambda app: app.signal(signal.SIGTERM),
+            "sighup": lambda app: app.signal(signal.SIGHUP),
         }
         for how, quit_app in quits.items():
             with self.subTest(how=how):

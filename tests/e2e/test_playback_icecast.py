@@ -13,7 +13,8 @@ from palmora_e2e import scenario
 from palmora_e2e.audio import Recorder
 from palmora_e2e.desktop import HeadlessDesktop
 from palmora_e2e.icecast import Icecast
-from palmora_e2e.proc import App, ScriptedHttpServer
+from palmora_e2e.proc import App
+from palmora_e2e.webserver import ScriptedHttpServer
 
 # A mount that has just started holds little audio, so the first sound takes a few seconds.
 FIRST_AUDIO_SECONDS = 20.0

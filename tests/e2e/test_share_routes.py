@@ -17,8 +17,9 @@ from pathlib import Path
 
 from palmora_e2e import layout, scenario
 from palmora_e2e.desktop import HeadlessDesktop
-from palmora_e2e.proc import App, ScriptedHttpServer
+from palmora_e2e.proc import App
 from palmora_e2e.util import wait_until
+from palmora_e2e.webserver import ScriptedHttpServer
 
 STATUS = {"current_track": {"title": "A+B - Rock & Roll"}}
 SITE_URL = "http://palmora.example"

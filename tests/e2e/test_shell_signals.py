@@ -1,6 +1,8 @@
 #!/usr/bin/python3
-"""A clean end on SIGTERM (a logout, kill) and SIGINT (Ctrl+C): the process ends through its
-normal termination, with status 0, its bus names released and no crash report written."""
+"""A clean end on SIGTERM (a logout, kill), SIGINT (Ctrl+C) and SIGHUP (the terminal or the
+session going away): the process ends through its normal termination, with status 0, its bus
+names released and no crash report written; also for a signal sent while it is still starting,
+before the shell is there to handle it."""
 
 import signal
 import time
@@ -15,6 +17,16 @@ from palmora_e2e.station import DemoStation
 
 MPRIS_NAME = "org.mpris.MediaPlayer2.palmora"
 INSTANCE_NAME = "fm.palmora.Palmora"
+
+# (row, signal, the name on the bus after which it is sent): the media controls' once Palmora
+# runs; the session's instance, which the launcher claims before it starts the stream and loads
+# the shell.
+ROWS = [
+    ("SIGTERM", signal.SIGTERM, MPRIS_NAME),
+    ("SIGINT", signal.SIGINT, MPRIS_NAME),
+    ("SIGHUP", signal.SIGHUP, MPRIS_NAME),
+    ("SIGHUP while starting", signal.SIGHUP, INSTANCE_NAME),
+]
 
 
 class Signals(unittest.TestCase):
@@ -32,14 +44,15 @@ class Signals(unittest.TestCase):
         cls.station.stop()
         cls.desktop.stop()
 
-    def ends_cleanly_on(self, signum):
+    def ends_cleanly_on(self, row, signum, sent_after):
         app = App(self.desktop.env, ["--stream-url", self.station.stream_url,
                                      "--status-url", self.station.status_url],
-                  name=f"palmora-{signal.Signals(signum).name}").start()
+                  name="palmora-" + row.replace(" ", "-")).start()
         self.addCleanup(app.stop)
-        self.bus.wait_for_name(MPRIS_NAME, timeout=15)
-        self.assertTrue(self.bus.has_owner(INSTANCE_NAME))
-        time.sleep(1)
+        self.bus.wait_for_name(sent_after, timeout=15)
+        if sent_after == MPRIS_NAME:
+            self.assertTrue(self.bus.has_owner(INSTANCE_NAME))
+            time.sleep(1)
         app.signal(signum)
         self.assertEqual(app.wait(timeout=10), 0, app.stderr()[-2000:])
         self.assertFalse(self.bus.has_owner(MPRIS_NAME))
@@ -47,11 +60,10 @@ class Signals(unittest.TestCase):
         reports = list(self.crashes.glob("*")) if self.crashes.exists() else []
         self.assertEqual(reports, [], "a crash report was written")
 
-    def test_sigterm(self):
-        self.ends_cleanly_on(signal.SIGTERM)
-
-    def test_sigint(self):
-        self.ends_cleanly_on(signal.SIGINT)
+    def test_each_signal_ends_cleanly(self):
+        for row, signum, sent_after in ROWS:
+            with self.subTest(row):
+                self.ends_cleanly_on(row, signum, sent_after)
 
 
 if __name__ == "__main__":

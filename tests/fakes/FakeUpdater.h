@@ -2,14 +2,11 @@
 
 #include "platform/Updater.h"
 
-#include <QList>
-#include <QObject>
-
-// Records the sender of each update check.
+// Counts the update checks asked for.
 class FakeUpdater : public Updater
 {
   public:
-    void checkForUpdates(QObject* sender) override { senders << sender; }
+    void checkForUpdates() override { ++checks; }
 
-    QList<QObject*> senders;
+    int checks = 0;
 };

@@ -2,7 +2,9 @@
 
 #include "player/Timer.h"
 
+#include <QByteArray>
 #include <QList>
+#include <QPointer>
 #include <chrono>
 #include <memory>
 
@@ -35,18 +37,35 @@ class ManualTimer : public Timer
     int starts = 0;
 };
 
-// Makes manual timers and keeps a pointer to each, in the order they were made.
+// Makes manual timers and keeps a pointer to each (null once it is gone), in the order they were
+// made.
 class ManualTimers
 {
   public:
     TimerFactory factory()
     {
-        return [this] {
+        return [this](const char* name) {
             auto timer = std::make_unique<ManualTimer>();
+            timer->setObjectName(QLatin1String(name));
             made << timer.get();
             return timer;
         };
     }
 
-    QList<ManualTimer*> made;
+    // The timer last made under that name; the test ends when there is none.
+    ManualTimer& named(const char* name) const
+    {
+        for (auto it = made.crbegin(); it != made.crend(); ++it) {
+            if (*it && (*it)->objectName() == QLatin1String(name))
+                return **it;
+        }
+        QByteArray known;
+        for (const ManualTimer* timer : made) {
+            if (timer)
+                known += " \"" + timer->objectName().toUtf8() + '"';
+        }
+        qFatal("no timer named \"%s\" was made; made:%s", name, known.constData());
+    }
+
+    QList<QPointer<ManualTimer>> made;
 };

@@ -34,7 +34,7 @@ class LoadingBannerTest : public QObject
     void waitsWhileItsWindowIsHidden();
 
   private:
-    ManualTimer& frames() { return *m_timers.made.at(0); }
+    ManualTimer& frames() { return m_timers.named("fade frames"); }
     // Fires frames until the fade under way has ended (at most `limit` of them).
     int fireUntilStopped(int limit = 100);
     qreal textAlpha() const { return m_loading->palette().color(QPalette::WindowText).alphaF(); }

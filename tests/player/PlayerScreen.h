@@ -3,14 +3,9 @@
 // The player screen with fake services and a plain view holding the six outlets, shared by the
 // player screen's tests.
 
-#include "FakeAudioPlayer.h"
-#include "FakeHttpClient.h"
-#include "FakeNotificationCenter.h"
 #include "FakePopover.h"
-#include "FakeUpdater.h"
 #include "FakeUserDefaults.h"
-#include "FakeWorkspace.h"
-#include "ManualTimers.h"
+#include "PlayerFakes.h"
 #include "config/Preferences.h"
 #include "player/MainViewController.h"
 #include "tests/support/OutputCapture.h"
@@ -35,19 +30,12 @@ inline HttpResult statusWith(const QString& statusTitle)
 }
 
 // The player screen with fake services and a plain view holding the six outlets.
-struct Screen
+struct Screen : PlayerFakes
 {
-    FakeAudioPlayer player;
-    FakeHttpClient http;
-    FakeNotificationCenter notifications;
     FakeUserDefaults defaults;
-    FakeWorkspace workspace;
-    FakeUpdater updater;
     FakePopover popover;
-    ManualTimers timers;
-    int terminations = 0;
     QList<quint32> bounds;
-    std::unique_ptr<QWidget> view;
+    QWidget* view = nullptr; // the controller's
     std::unique_ptr<MainViewController> controller;
 
     Screen()
@@ -59,39 +47,29 @@ struct Screen
         config.storeURL = kStore;
         config.shareHost = QStringLiteral("share.example");
         defaults.registerDefaults({{QString::fromLatin1(kNotifyOnNewTrackKey), true}});
-        PlayerServices services{player,
-                                http,
-                                notifications,
-                                defaults,
-                                workspace,
-                                &updater,
-                                popover,
-                                config,
-                                [this] { ++terminations; },
-                                [this](quint32 bound) {
-                                    bounds << bound;
-                                    return bound - 1;
-                                },
-                                timers.factory()};
-        controller = std::make_unique<MainViewController>(services, [this](MainViewController& c) {
-            view = std::make_unique<QWidget>();
-            auto* layout = new QVBoxLayout(view.get());
-            MainViewController::Outlets outlets{new QLabel, new QLabel,      new QToolButton,
-                                                new QLabel, new QToolButton, new QLabel};
-            for (QWidget* w : std::initializer_list<QWidget*>{
-                     outlets.trackLabel, outlets.artistLabel, outlets.playPauseBtn,
-                     outlets.palmoraLogo, outlets.settingsBtn, outlets.loadingLabel})
-                layout->addWidget(w);
-            c.setOutlets(outlets);
-            return view.get();
-        });
+        const auto randomBelow = [this](quint32 bound) {
+            bounds << bound;
+            return bound - 1;
+        };
+        controller = std::make_unique<MainViewController>(
+            services(defaults, popover, config, randomBelow), [this](MainViewController& c) {
+                view = new QWidget;
+                auto* layout = new QVBoxLayout(view);
+                MainViewController::Outlets outlets{new QLabel, new QLabel,      new QToolButton,
+                                                    new QLabel, new QToolButton, new QLabel};
+                for (QWidget* w : std::initializer_list<QWidget*>{
+                         outlets.trackLabel, outlets.artistLabel, outlets.playPauseBtn,
+                         outlets.palmoraLogo, outlets.settingsBtn, outlets.loadingLabel})
+                    layout->addWidget(w);
+                c.setOutlets(outlets);
+                return view;
+            });
     }
 
     MainViewController& c() { return *controller; }
     const MainViewController::Outlets& o() const { return controller->outlets(); }
-    // The controller's timers, in the order its parts make them.
-    ManualTimer& pollTimer() { return *timers.made.at(0); }
-    ManualTimer& retryTimer() { return *timers.made.at(1); }
+    ManualTimer& pollTimer() { return timers.named("poll"); }
+    ManualTimer& retryTimer() { return timers.named("retry"); }
     void answer(const QString& statusTitle) { QVERIFY(http.completeNext(statusWith(statusTitle))); }
     void pollAndAnswer(const QString& statusTitle)
     {

@@ -84,7 +84,7 @@ void PollerTest::newTracks()
     for (int i = 0; i < titles.size(); ++i) {
         s.popover.shown = popoverShown.at(i);
         if (paused.at(i) == s.c().isPlaying())
-            s.c().playPause(nullptr);
+            s.c().playPause();
         s.pollAndAnswer(titles.at(i));
     }
     QStringList delivered;

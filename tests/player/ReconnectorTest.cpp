@@ -25,8 +25,8 @@ class ReconnectorTest : public QObject
     void oneRetryPendingAtATime();
 
   private:
-    ManualTimer& retry() { return *m_timers.made.at(0); }
-    ManualTimer& steady() { return *m_timers.made.at(1); }
+    ManualTimer& retry() { return m_timers.named("retry"); }
+    ManualTimer& steady() { return m_timers.named("steady audio"); }
     void drop(bool recoverable = true)
     {
         m_player->fail(QStringLiteral("connection dropped"), recoverable);

@@ -57,7 +57,7 @@ void SessionLifeTest::playbackFollowsTheSession()
     Screen s;
     s.c().view();
     if (!playing)
-        s.c().playPause(nullptr);
+        s.c().playPause();
     s.player.calls.clear();
     QSignalSpy wish(&s.c(), &MainViewController::playingChanged);
 

@@ -18,25 +18,28 @@ class SettingsMenuTest : public QObject
 void SettingsMenuTest::items_data()
 {
     QTest::addColumn<bool>("updateCheck");
-    QTest::addColumn<QStringList>("texts"); // "-" for a separator
+    QTest::addColumn<QStringList>("texts");   // "-" for a separator
+    QTest::addColumn<QStringList>("actions"); // what each item does when chosen
 
     QTest::newRow("with the update check")
-        << true << QStringList{{}, "-", "Check For Updates", "-", "Quit Palmora"};
-    QTest::newRow("without the update check") << false << QStringList{{}, "-", "Quit Palmora"};
+        << true << QStringList{{}, "-", "Check For Updates", "-", "Quit Palmora"}
+        << QStringList{{}, {}, "check", {}, "quit"};
+    QTest::newRow("without the update check")
+        << false << QStringList{{}, "-", "Quit Palmora"} << QStringList{{}, {}, "quit"};
 }
 
 void SettingsMenuTest::items()
 {
     QFETCH(bool, updateCheck);
     QFETCH(QStringList, texts);
+    QFETCH(QStringList, actions);
 
-    QList<QObject*> checks;
-    QList<QObject*> quits;
-    SettingsActions actions{{}, [&](QObject* sender) { quits << sender; }};
+    QStringList done;
+    SettingsActions settings{{}, [&] { done << QStringLiteral("quit"); }};
     if (updateCheck)
-        actions.checkForUpdates = [&](QObject* sender) { checks << sender; };
+        settings.checkForUpdates = [&] { done << QStringLiteral("check"); };
     QToolButton button;
-    setupSettingsMenu(&button, nullptr, actions);
+    setupSettingsMenu(&button, nullptr, settings);
 
     QVERIFY(button.menu());
     const QList<QAction*> items = button.menu()->actions();
@@ -45,10 +48,13 @@ void SettingsMenuTest::items()
         shown << (item->isSeparator() ? QStringLiteral("-") : item->text());
     QCOMPARE(shown, texts);
 
-    for (QAction* item : items)
+    QStringList doneByEach;
+    for (QAction* item : items) {
+        done.clear();
         item->trigger();
-    QCOMPARE(checks, updateCheck ? QList<QObject*>{items[2]} : QList<QObject*>{});
-    QCOMPARE(quits, QList<QObject*>{items.last()});
+        doneByEach << done.join(QLatin1Char(','));
+    }
+    QCOMPARE(doneByEach, actions);
 }
 
 QTEST_MAIN(SettingsMenuTest)

@@ -44,7 +44,7 @@ void ShareTest::shareRoutes()
     s.answer(QStringLiteral("A+B - Rock & Roll"));
     s.popover.shown = true;
 
-    s.c().tweet(nullptr);
+    s.c().tweet();
     QCOMPARE(s.workspace.opened.size(), 1);
     QCOMPARE(QString::fromLatin1(s.workspace.opened.first().toEncoded()), opened);
     QCOMPARE(s.workspace.lookups, lookups);
@@ -57,7 +57,7 @@ void ShareTest::shareDoesNothingWithoutATrack()
     Screen s;
     s.c().view();
     s.popover.shown = true;
-    s.c().tweet(nullptr);
+    s.c().tweet();
     QVERIFY(s.workspace.opened.isEmpty());
     QVERIFY(s.popover.shown);
 }
@@ -68,7 +68,7 @@ void ShareTest::shareAbandonsALinkThatCannotBeFormed()
     s.c().view();
     s.answer(QStringLiteral("Artist - Bad\x07Song"));
     s.popover.shown = true;
-    s.c().tweet(nullptr);
+    s.c().tweet();
     QVERIFY(s.workspace.opened.isEmpty());
     QVERIFY(s.popover.shown);
 }
@@ -78,7 +78,7 @@ void ShareTest::storeOpensTheShopAndCloses()
     Screen s;
     s.c().view();
     s.popover.shown = true;
-    s.c().viewStore(nullptr);
+    s.c().viewStore();
     QCOMPARE(s.workspace.opened, QList<QUrl>{kStore});
     QCOMPARE(s.popover.closes, 1);
 }

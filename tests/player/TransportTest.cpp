@@ -31,13 +31,13 @@ void TransportTest::togglePausesThenResumesAtTheLivePoint()
         return !expected.isNull() && s.o().playPauseBtn->icon().pixmap(16).toImage() == expected;
     };
 
-    s.c().playPause(nullptr);
+    s.c().playPause();
     QVERIFY(!s.c().isPlaying());
     QCOMPARE(s.player.calls, QStringList{"pause"});
     QCOMPARE(s.player.current, first); // the paused item stays
     QVERIFY(shows(QStringLiteral("Play")));
 
-    s.c().playPause(nullptr);
+    s.c().playPause();
     QVERIFY(s.c().isPlaying());
     QCOMPARE(s.player.calls, QStringList({"pause", "replace " + kStream.toString(), "play"}));
     QVERIFY(s.player.current != first);
@@ -115,7 +115,7 @@ void TransportTest::droppedStreamComesBackWhilePlaying()
     QVERIFY(s.c().isPlaying());
 
     // Paused: a failure of the paused item is no reason to restart.
-    s.c().playPause(nullptr);
+    s.c().playPause();
     s.player.calls.clear();
     s.player.fail(QStringLiteral("connection dropped"));
     QVERIFY(!s.retryTimer().isActive());

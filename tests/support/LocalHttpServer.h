@@ -6,8 +6,10 @@
 #include <QTcpServer>
 #include <QUrl>
 
-// A scripted HTTP/1.0 (or chunked HTTP/1.1) server on 127.0.0.1 for tests: each path answers with a
-// fixed response, or accepts and never answers. Counts the requests it has read.
+// A scripted HTTP server on 127.0.0.1 for tests: each path answers with a fixed response (any
+// other with 404), sent at once or paced the way a radio station sends audio: with no length, a
+// little at a time. A response may also stop part-way and hold the connection open (a hung
+// station), or never come. Counts the requests it has read and keeps their heads.
 class LocalHttpServer : public QObject
 {
     Q_OBJECT
@@ -18,8 +20,10 @@ class LocalHttpServer : public QObject
         int status = 200;
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers;
-        bool hang = false; // accept, read the request, never answer
-        int chunkSize = 0; // > 0: the body in chunks of this size (HTTP/1.1), with no length
+        bool hang = false;        // accept, read the request, never answer
+        int chunkSize = 0;        // > 0: the body in chunks of this size (HTTP/1.1), with no length
+        int bytesPerSecond = 0;   // > 0: what follows the head at this pace, with no length
+        qsizetype hangAfter = -1; // >= 0: this much of what follows the head, then nothing more
     };
 
     explicit LocalHttpServer(QObject* parent = nullptr);
@@ -31,6 +35,7 @@ class LocalHttpServer : public QObject
 
   private:
     void serve(QTcpSocket* socket);
+    void answer(QTcpSocket* socket, const Response& response);
 
     QTcpServer m_server;
     QHash<QString, Response> m_routes;

@@ -2,9 +2,9 @@
 #include "ListenerHub.h"
 #include "LiveEncoder.h"
 #include "Options.h"
-#include "QuitOnSignal.h"
 #include "StationLog.h"
 #include "StatusDocument.h"
+#include "platform/posix/TerminationSignals.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -27,7 +27,10 @@ int main(int argc, char** argv)
 
     // A listener that hangs up mid-write must not end the station.
     std::signal(SIGPIPE, SIG_IGN);
-    QuitOnSignal quitOnSignal;
+    // A signal to end it stops the encoder and closes the listeners before the station exits.
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &app,
+                     &QCoreApplication::quit);
 
     const TrackSchedule schedule(options->trackLengthSeconds);
     const QDateTime launchedAt = QDateTime::currentDateTimeUtc();

@@ -7,10 +7,8 @@ from pathlib import Path
 
 from .child import Child
 from .util import Timeout, artifact_path, wait_until
-from .webserver import ScriptedHttpServer
 
-__all__ = ["App", "ScriptedHttpServer", "copy_palmora", "demo_station_binary", "palmora_binary",
-           "run_to_exit"]
+__all__ = ["App", "copy_palmora", "demo_station_binary", "palmora_binary", "run_to_exit"]
 
 
 def palmora_binary():

@@ -1,6 +1,6 @@
 #include "platform/gst/GstAudioPlayer.h"
 
-#include "StreamServer.h"
+#include "LocalHttpServer.h"
 #include "platform/gst/FailureTexts.h"
 
 #include <QElapsedTimer>
@@ -80,6 +80,21 @@ void GstAudioPlayerTest::initTestCase()
     QVERIFY(m_mp3.size() > 20000);
 }
 
+namespace {
+
+// The file as a station sends it: audio at a listener's pace, with no length; after hangAfter
+// bytes, when given, nothing more with the connection held open.
+LocalHttpServer::Response
+live(const QByteArray& audio, int bytesPerSecond, qsizetype hangAfter = -1)
+{
+    return {.body = audio,
+            .headers = {{"Content-Type", "audio/mpeg"}},
+            .bytesPerSecond = bytesPerSecond,
+            .hangAfter = hangAfter};
+}
+
+} // namespace
+
 PlaybackFailure GstAudioPlayerTest::onlyFailure(QSignalSpy& failures, int timeoutMs)
 {
     if (!failures.wait(timeoutMs))
@@ -92,8 +107,8 @@ PlaybackFailure GstAudioPlayerTest::onlyFailure(QSignalSpy& failures, int timeou
 
 void GstAudioPlayerTest::startsThenReportsTheEndOnce()
 {
-    StreamServer server;
-    server.route("/live", {m_mp3, 32000, -1});
+    LocalHttpServer server;
+    server.route("/live", live(m_mp3, 32000));
     GstAudioPlayer player;
     QSignalSpy started(&player, &GstAudioPlayer::audioStarted);
     QSignalSpy failures(&player, &GstAudioPlayer::playbackFailed);
@@ -111,7 +126,7 @@ void GstAudioPlayerTest::startsThenReportsTheEndOnce()
 
 void GstAudioPlayerTest::missingStreamIsFatal()
 {
-    StreamServer server;
+    LocalHttpServer server;
     GstAudioPlayer player;
     QSignalSpy started(&player, &GstAudioPlayer::audioStarted);
     QSignalSpy failures(&player, &GstAudioPlayer::playbackFailed);
@@ -136,8 +151,8 @@ void GstAudioPlayerTest::hungStationStalls_data()
 void GstAudioPlayerTest::hungStationStalls()
 {
     QFETCH(double, share);
-    StreamServer server;
-    server.route("/live", {m_mp3, 64000, qsizetype(m_mp3.size() * share)});
+    LocalHttpServer server;
+    server.route("/live", live(m_mp3, 64000, qsizetype(m_mp3.size() * share)));
     GstAudioPlayer player;
     player.setStallTimeout(1500ms);
     QSignalSpy failures(&player, &GstAudioPlayer::playbackFailed);
@@ -150,8 +165,8 @@ void GstAudioPlayerTest::hungStationStalls()
 
 void GstAudioPlayerTest::replacedItemIsSilent()
 {
-    StreamServer server;
-    server.route("/live", {m_mp3, 32000, -1});
+    LocalHttpServer server;
+    server.route("/live", live(m_mp3, 32000));
     QTcpServer closed; // a port that refuses connections once closed
     QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
     const quint16 refusingPort = closed.serverPort();
@@ -177,8 +192,8 @@ void GstAudioPlayerTest::replacedItemIsSilent()
 
 void GstAudioPlayerTest::pauseStopsWithoutFailureAndPlayResumes()
 {
-    StreamServer server;
-    server.route("/live", {m_mp3, 32000, -1});
+    LocalHttpServer server;
+    server.route("/live", live(m_mp3, 32000));
     GstAudioPlayer player;
     player.setStallTimeout(500ms);
     QSignalSpy started(&player, &GstAudioPlayer::audioStarted);
@@ -239,8 +254,8 @@ void GstAudioPlayerTest::failureAtStartOfAReplacedItemIsStale()
 
 void GstAudioPlayerTest::noSoundServerIsARecoverableFailure()
 {
-    StreamServer server;
-    server.route("/live", {m_mp3, 32000, -1});
+    LocalHttpServer server;
+    server.route("/live", live(m_mp3, 32000));
     // The automatic output, with the sound server's socket pointing nowhere.
     const QByteArray sink = qgetenv("PALMORA_AUDIO_SINK");
     qunsetenv("PALMORA_AUDIO_SINK");
@@ -262,8 +277,8 @@ void GstAudioPlayerTest::noSoundServerIsARecoverableFailure()
 
 void GstAudioPlayerTest::earlyRunIsTakenOverByPlay()
 {
-    StreamServer server;
-    server.route("/live", {m_mp3, 32000, -1});
+    LocalHttpServer server;
+    server.route("/live", live(m_mp3, 32000));
     GstAudioPlayer player;
     QSignalSpy settled(&player, &GstAudioPlayer::earlyRunSettled);
     QSignalSpy started(&player, &GstAudioPlayer::audioStarted);
@@ -283,7 +298,7 @@ void GstAudioPlayerTest::earlyRunIsTakenOverByPlay()
 
 void GstAudioPlayerTest::earlyFailureIsToldAtPlay()
 {
-    StreamServer server;
+    LocalHttpServer server;
     GstAudioPlayer player;
     QSignalSpy settled(&player, &GstAudioPlayer::earlyRunSettled);
     QSignalSpy failures(&player, &GstAudioPlayer::playbackFailed);
@@ -312,9 +327,9 @@ void GstAudioPlayerTest::earlyRunEndsUntaken()
 {
     QFETCH(QString, playedPath);
     QFETCH(int, unclaimedForMs);
-    StreamServer server;
-    server.route("/live", {m_mp3, 32000, -1});
-    server.route("/other", {m_mp3, 32000, -1});
+    LocalHttpServer server;
+    server.route("/live", live(m_mp3, 32000));
+    server.route("/other", live(m_mp3, 32000));
     GstAudioPlayer player;
     QSignalSpy settled(&player, &GstAudioPlayer::earlyRunSettled);
     QSignalSpy started(&player, &GstAudioPlayer::audioStarted);

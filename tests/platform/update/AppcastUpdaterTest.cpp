@@ -91,7 +91,7 @@ void AppcastUpdaterTest::showsWhatTheFeedSays()
     AppcastUpdater updater(server.url("/appcast.xml"), "1.2", http);
     QSignalSpy finished(&updater, &AppcastUpdater::checkFinished);
 
-    updater.checkForUpdates(this);
+    updater.checkForUpdates();
     QVERIFY(updater.isChecking());
     QVERIFY(waitForCheck(finished));
     QVERIFY(!updater.isChecking());
@@ -121,16 +121,16 @@ void AppcastUpdaterTest::ignoresASecondCheckWhileOneIsUnderWay()
     AppcastUpdater updater(server.url("/slow.xml"), "1.2", http);
     QSignalSpy finished(&updater, &AppcastUpdater::checkFinished);
 
-    updater.checkForUpdates(this);
+    updater.checkForUpdates();
     QTRY_COMPARE(server.requestCount(), 1);
-    updater.checkForUpdates(nullptr);
+    updater.checkForUpdates();
     QVERIFY(waitForCheck(finished));
     QTest::qWait(600); // a second check would have asked and ended by now
     QCOMPARE(server.requestCount(), 1);
     QCOMPARE(finished.count(), 1);
 
     // Once the first has ended, the next one goes ahead.
-    updater.checkForUpdates(nullptr);
+    updater.checkForUpdates();
     QVERIFY(waitForCheck(finished, 2));
     QCOMPARE(server.requestCount(), 2);
 }
@@ -143,10 +143,10 @@ void AppcastUpdaterTest::showsOneDialogAtATime()
     AppcastUpdater updater(server.url("/appcast.xml"), "1.2", http);
     QSignalSpy finished(&updater, &AppcastUpdater::checkFinished);
 
-    updater.checkForUpdates(nullptr);
+    updater.checkForUpdates();
     QVERIFY(waitForCheck(finished));
     QPointer<QMessageBox> first = updater.dialog();
-    updater.checkForUpdates(nullptr);
+    updater.checkForUpdates();
     QVERIFY(waitForCheck(finished, 2));
 
     QTRY_VERIFY(first.isNull());
@@ -168,7 +168,7 @@ void AppcastUpdaterTest::aCheckMayOutliveItsUpdater()
     // The network manager is the application's, so it outlives the updater.
     BoundedHttp http(QStringLiteral("Palmora/1.2"), kTestLimits);
     auto updater = std::make_unique<AppcastUpdater>(server.url("/slow.xml"), "1.2", http);
-    updater->checkForUpdates(nullptr);
+    updater->checkForUpdates();
     QTRY_COMPARE(server.requestCount(), 1);
     updater.reset();
     QTest::qWait(600); // past the time limit, when the request ends

@@ -1,10 +1,11 @@
-#include "platform/qt/TerminationSignals.h"
+#include "platform/posix/TerminationSignals.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <csignal>
 
-// SIGTERM and SIGINT arrive as a Qt signal on the main thread, and leave the process running.
+// SIGTERM, SIGINT and SIGHUP arrive as a Qt signal on the main thread, and leave the process
+// running; one sent while they are held back waits for the handler.
 class TerminationSignalsTest : public QObject
 {
     Q_OBJECT
@@ -12,6 +13,7 @@ class TerminationSignalsTest : public QObject
   private slots:
     void signalsArriveOnTheEventLoop_data();
     void signalsArriveOnTheEventLoop();
+    void aSignalHeldBackArrivesOnceTheHandlerIsIn();
 };
 
 void TerminationSignalsTest::signalsArriveOnTheEventLoop_data()
@@ -19,6 +21,7 @@ void TerminationSignalsTest::signalsArriveOnTheEventLoop_data()
     QTest::addColumn<int>("signalNumber");
     QTest::newRow("SIGTERM") << SIGTERM;
     QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP") << SIGHUP;
 }
 
 void TerminationSignalsTest::signalsArriveOnTheEventLoop()
@@ -32,6 +35,18 @@ void TerminationSignalsTest::signalsArriveOnTheEventLoop()
     QVERIFY(received.wait(5000));
     QCOMPARE(received.size(), 1);
     QCOMPARE(received.first().first().toInt(), signalNumber);
+}
+
+void TerminationSignalsTest::aSignalHeldBackArrivesOnceTheHandlerIsIn()
+{
+    blockTerminationSignals();
+    // With neither a handler nor the block, this would end the test.
+    QCOMPARE(std::raise(SIGHUP), 0);
+    TerminationSignals termination;
+    QSignalSpy received(&termination, &TerminationSignals::received);
+    QVERIFY(received.wait(5000));
+    QCOMPARE(received.size(), 1);
+    QCOMPARE(received.first().first().toInt(), SIGHUP);
 }
 
 QTEST_GUILESS_MAIN(TerminationSignalsTest)

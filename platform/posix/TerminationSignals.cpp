@@ -1,16 +1,12 @@
-#include "platform/qt/TerminationSignals.h"
+#include "platform/posix/TerminationSignals.h"
 
 #include <QSocketNotifier>
-#include <array>
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
-
-constexpr std::array kTerminationSignals{SIGTERM, SIGINT};
 
 // Written by the handler, read on the main thread. A handler may only do async-signal-safe
 // work: one write of the signal's number.
@@ -39,16 +35,19 @@ void setHandler(void (*handler)(int))
 TerminationSignals::TerminationSignals(QObject* parent)
     : QObject(parent)
 {
-    if (g_pipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0)
-        return;
-    ::fcntl(g_pipe[1], F_SETFL, O_NONBLOCK);
-    m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, [this] {
-        unsigned char byte = 0;
-        if (::read(g_pipe[0], &byte, 1) == 1)
-            emit received(byte);
-    });
-    setHandler(&onTerminationSignal);
+    if (g_pipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) == 0) {
+        ::fcntl(g_pipe[1], F_SETFL, O_NONBLOCK);
+        m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, [this] {
+            unsigned char byte = 0;
+            if (::read(g_pipe[0], &byte, 1) == 1)
+                emit received(byte);
+        });
+        setHandler(&onTerminationSignal);
+    }
+    // Only now, so that a signal held back since the start reaches the handler; and without a
+    // handler too, rather than held back for good.
+    unblockTerminationSignals();
 }
 
 TerminationSignals::~TerminationSignals()

@@ -5,9 +5,11 @@ unittest.TestCase whose HOST names a panel of palmora_e2e.panels_x11 (a key of t
         HOST = "xfce"
 
 The icon is found where the panel's picture changed when it came: the panel is photographed
-before the app starts and again once its item is registered, and the box of the pixels that
-differ is the icon. Clicks, the wheel and the menu then go to that box with xdotool, as a
-person's would, and the popover's window is measured against the panel's.
+before the app starts and again once its item is registered, and the box of the changed pixels
+in colour is the icon (the panels' own items, which may come or move with it, such as Plasma's
+media controls for the player MPRIS shows, are monochrome). Clicks, the wheel and the menu then
+go to that box with xdotool, as a person's would, and the popover's window is measured against
+the panel's.
 """
 
 import time
@@ -34,6 +36,10 @@ MENU = "com.canonical.dbusmenu"
 AWAY = (200, 400)
 # A channel that differs by more than this is a changed pixel (not the screenshot's noise).
 CHANGED = 24
+# A pixel whose channels spread more than this is in colour (not grey).
+COLOURED = 60
+# The app's account of the icon's calls and of where the popover goes, in its log.
+TRAY_LOG = {"QT_LOGGING_RULES": "palmora.tray.debug=true"}
 # How far past the panel's edge the popover may open: the app's gap is 4 px.
 MOST_GAP = 12
 # Longer than the app's same-click window (300 ms): a host's activation for a click that closed
@@ -43,10 +49,13 @@ LATER = 0.6
 NOTCH = 0.05
 
 
-def changed_box(before, after):
+def changed_box(before, after, coloured=False):
     """The box (x, y, width, height) of the pixels that differ between two pictures of the same
-    size, or None when none does."""
-    changed = numpy.abs(before.astype(int) - after.astype(int)).max(axis=2) > CHANGED
+    size (only those in colour in `after`, if `coloured`), or None when none does."""
+    after = after.astype(int)
+    changed = numpy.abs(before.astype(int) - after).max(axis=2) > CHANGED
+    if coloured:
+        changed &= after.max(axis=2) - after.min(axis=2) > COLOURED
     rows, columns = numpy.nonzero(changed.any(axis=1))[0], numpy.nonzero(changed.any(axis=0))[0]
     if rows.size == 0:
         return None
@@ -80,7 +89,7 @@ class PanelChecks:
         cls.bare_panel = cls.steady_panel_picture()
         cls.app = App(cls.desktop.env, ["--stream-url", cls.station.stream_url,
                                         "--status-url", cls.station.status_url],
-                      extra_env=cls.panel.session).start()
+                      extra_env={**cls.panel.session, **TRAY_LOG}).start()
         cls.addClassCleanup(cls.app.stop)
 
     def tearDown(self):
@@ -140,7 +149,7 @@ class PanelChecks:
             picture = self.steady_panel_picture()
             if picture.shape != self.bare_panel.shape:
                 return None
-            return changed_box(self.bare_panel, picture)
+            return changed_box(self.bare_panel, picture, coloured=True)
         x, y, width, height = wait_until(drawn, timeout=15, interval=0.2,
                                          what=f"{what} to be drawn on {self.HOST}'s panel")
         icon = Geometry(panel.x + x, panel.y + y, width, height)

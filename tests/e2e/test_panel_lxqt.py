@@ -3,9 +3,9 @@
 theme, with no window manager), as a listener sees it: the icon is drawn in the tray at the right
 end of the top panel; the popover opens by itself past the panel; a click on the icon opens it
 under the icon and clear of the panel, and a second click or a click on the desktop closes it;
-the wheel over the icon turns the volume; the icon's menu, as LXQt draws it, pauses and plays;
-and the icon comes back when the panel crashes and starts again."""
-# e2e-timeout: 120
+the wheel over the icon turns the volume; the icon's menu, as LXQt draws it, pauses and plays,
+and so does a middle click; and the icon comes back when the panel crashes and starts again."""
+# e2e-timeout: 90
 
 import unittest
 

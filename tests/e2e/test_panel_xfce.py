@@ -3,9 +3,10 @@
 sees it: the icon is drawn in the tray at the right end of the top panel; the popover opens by
 itself past the panel; a click on the icon opens it under the icon and clear of the panel, and a
 second click or a click on the desktop closes it; the wheel over the icon turns the volume; the
-icon's menu, as Xfce draws it, pauses and plays; the icon comes back when the panel crashes and
-starts again; and with the panel moved to the bottom, the popover opens above it."""
-# e2e-timeout: 150
+icon's menu, as Xfce draws it, pauses and plays, and so does a middle click; the icon comes back
+when the panel crashes and starts again; and with the panel moved to the bottom, the popover
+opens above it."""
+# e2e-timeout: 120
 
 import unittest
 
@@ -17,7 +18,7 @@ from palmora_e2e.util import wait_until
 class XfcePanelShell(PanelChecks, unittest.TestCase):
     HOST = "xfce"
 
-    def test_8_bottom_panel_opens_above_it(self):
+    def test_9_bottom_panel_opens_above_it(self):
         top = self.panel_geometry()
         offset = (self.icon.x - top.x, self.icon.y - top.y)
         self.panel.move("bottom")

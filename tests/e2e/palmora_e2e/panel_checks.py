@@ -266,17 +266,19 @@ class PanelChecks:
         return found
 
     def menu_window(self, before):
-        """A popup that was not shown `before` (ids), or None: hosts keep a menu's window and
-        map it again."""
-        return next((window for window in self.popups() if window.wid not in before), None)
+        """The largest popup that was not shown `before` (ids), or None: hosts keep a menu's
+        window and map it again, and a tooltip of the icon may come as well."""
+        new = [window for window in self.popups() if window.wid not in before]
+        return max(new, key=lambda w: w.geometry.width * w.geometry.height, default=None)
 
     def menu_choose_first(self, shot=None):
         """Opens the icon's menu as the host draws it and chooses its first item by keyboard."""
         before = {window.wid for window in self.popups()}
         self.x11.click(*self.icon.centre, button=3)
-        menu = wait_until(lambda: self.menu_window(before), timeout=5,
-                          what=f"{self.HOST}'s menu for the icon")
+        wait_until(lambda: self.menu_window(before), timeout=5,
+                   what=f"{self.HOST}'s menu for the icon")
         time.sleep(0.3)  # drawn, and taking the keyboard
+        menu = self.menu_window(before)
         if shot:
             self.x11.screenshot(shot)
         self.x11.key("Down", "Return")
@@ -300,7 +302,14 @@ class PanelChecks:
                    what="the menu's Play to play")
         self.assertIsNone(self.shown(), "the menu opened the popover")
 
-    def test_7_panel_restart_brings_the_icon_back(self):
+    def test_7_middle_click_plays_and_pauses(self):
+        for status in ("Paused", "Playing"):
+            self.x11.click(*self.icon.centre, button=2)
+            wait_until(lambda: self.player("PlaybackStatus") == status, timeout=10,
+                       what=f"a middle click on the icon to make PlaybackStatus {status}")
+        self.assertIsNone(self.shown(), "the middle click opened the popover")
+
+    def test_8_panel_restart_brings_the_icon_back(self):
         self.panel.kill()
         began = time.monotonic()
         self.panel.start()

@@ -39,13 +39,15 @@ def _libexec(pattern):
 class X11Panel(Startable):
     """A panel and the session services it needs; subclasses give what differs.
 
-    window_class  the WM_CLASS class of the panel's window
-    session       the variables a session of this desktop sets, for the panel and its apps
+    window_class     the WM_CLASS class of the panel's window
+    session          the variables a session of this desktop sets, for the panel and its apps
+    startup_timeout  the least time it is given to get ready, whatever the caller gives
     """
 
     needs_x11 = True
     window_class = None
     session = {}
+    startup_timeout = 15.0
 
     def __init__(self, env, name, log=None):
         self.env = dict(env)
@@ -86,14 +88,15 @@ class X11Panel(Startable):
                 child.spawn()
         return self
 
-    def wait_ready(self, timeout=30.0):
+    def wait_ready(self, timeout=None):
+        timeout = max(timeout or 0, self.startup_timeout)
         try:
             for child in self.children():
                 child.wait_ready(timeout)
         finally:
             self._close_bus()
 
-    def start(self, timeout=30.0):
+    def start(self, timeout=None):
         self.spawn()
         try:
             self.wait_ready(timeout)
@@ -353,12 +356,14 @@ Enabled=false
 class PlasmaPanel(X11Panel):
     """KDE Plasma 5.27 on X11: plasmashell's panel along the bottom with its system tray, over
     kwin_x11, kded5 (whose statusnotifierwatcher module is the desktop's watcher, so it outlives
-    a panel crash) and the activity manager, without which the shell does not load. About 570 MB
-    together; kded5's first start on a new home takes the longest."""
+    a panel crash) and the activity manager, without which the shell does not load. Some 460 MB
+    together."""
 
     window_class = "plasmashell"
     session = {"XDG_CURRENT_DESKTOP": "KDE", "KDE_FULL_SESSION": "true",
                "KDE_SESSION_VERSION": "5"}
+    # It takes some 2 s on an idle machine, and has taken 14 s on a busy one.
+    startup_timeout = 60.0
 
     def __init__(self, env, name="plasma", log=None):
         super().__init__(env, name, log)

@@ -19,8 +19,9 @@ import numpy
 from PIL import Image
 
 from . import scenario
-from .dbus import BusClient
+from .dbus import BusClient, status_item_menu
 from .desktop import HeadlessDesktop
+from .popover import LATER, PopoverProbe
 from .proc import App
 from .station import DemoStation
 from .util import artifact_path, wait_until
@@ -29,8 +30,6 @@ from .x11 import Geometry
 MPRIS_NAME = "org.mpris.MediaPlayer2.palmora"
 MPRIS_PATH = "/org/mpris/MediaPlayer2"
 PLAYER = "org.mpris.MediaPlayer2.Player"
-ITEM = "org.kde.StatusNotifierItem"
-MENU = "com.canonical.dbusmenu"
 # Where the pointer rests between the checks, and where a click lands on the bare desktop: off
 # the panels and off the popover, which opens by a tray at the right end.
 AWAY = (200, 400)
@@ -42,9 +41,6 @@ COLOURED = 60
 TRAY_LOG = {"QT_LOGGING_RULES": "palmora.tray.debug=true"}
 # How far past the panel's edge the popover may open: the app's gap is 4 px.
 MOST_GAP = 12
-# Longer than the app's same-click window (300 ms): a host's activation for a click that closed
-# the popover has come by then.
-LATER = 0.6
 # One notch of the wheel: 5 % of the volume.
 NOTCH = 0.05
 
@@ -68,7 +64,7 @@ def overlaps(a, b):
             and b.y < a.y + a.height)
 
 
-class PanelChecks:
+class PanelChecks(PopoverProbe):
     """The tests; the scenario's class gives HOST and may add tests of its own."""
 
     HOST = None
@@ -167,20 +163,6 @@ class PanelChecks:
         return icon
 
     # -- the popover -------------------------------------------------------------------------
-
-    def shown(self):
-        return self.x11.popover(self.app.pid)
-
-    def wait_shown(self, what):
-        return wait_until(self.shown, timeout=5, what=what)
-
-    def wait_hidden(self, what):
-        wait_until(lambda: not self.shown(), timeout=5, what=what)
-
-    def close_with_escape(self, wid):
-        self.x11.key("Escape")
-        self.x11.wait_unmapped(wid, timeout=5)
-        time.sleep(LATER)
 
     def assert_clear_of_the_panel(self, popover, panel):
         """Wholly on screen, off the panel and just past its edge."""
@@ -288,10 +270,9 @@ class PanelChecks:
     def test_6_menu_plays_and_pauses(self):
         wait_until(lambda: self.player("PlaybackStatus") == "Playing", timeout=15,
                    what="PlaybackStatus Playing")
-        _, (_, _, children) = self.bus.call(
-            self.own_item().split("/", 1)[0], "/StatusNotifierItem/Menu", MENU, "GetLayout", 0,
-            -1, [], signature="iias")
-        first = next(child[1] for child in children if child[1].get("visible", True))
+        service, path = self.own_item().split("/", 1)
+        first = next(properties for _, properties in status_item_menu(self.bus, service, f"/{path}")
+                     if properties.get("visible", True))
         self.assertEqual(first["label"], "Pause")
         menu = self.menu_choose_first(shot=f"menu-on-{self.HOST}")
         print(f"\n{self.HOST}'s menu at {menu.geometry}")

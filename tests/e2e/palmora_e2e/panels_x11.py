@@ -23,7 +23,7 @@ import dbus
 
 from .child import Child
 from .dbus import WATCHER_NAME, WATCHER_PATH, BusClient
-from .util import Startable
+from .util import Spawnable
 from .x11 import X11
 
 DOCK = "_NET_WM_WINDOW_TYPE_DOCK"
@@ -36,7 +36,7 @@ def _libexec(pattern):
     return found[0] if found else pattern
 
 
-class X11Panel(Startable):
+class X11Panel(Spawnable):
     """A panel and the session services it needs; subclasses give what differs.
 
     window_class     the WM_CLASS class of the panel's window
@@ -95,15 +95,6 @@ class X11Panel(Startable):
                 child.wait_ready(timeout)
         finally:
             self._close_bus()
-
-    def start(self, timeout=None):
-        self.spawn()
-        try:
-            self.wait_ready(timeout)
-        except BaseException:
-            self.stop()
-            raise
-        return self
 
     def kill(self):
         """Ends the panel at once, as a crash does; the session's services keep running."""

@@ -15,6 +15,9 @@ from palmora_e2e.panel_checks import PanelChecks
 
 class LxqtPanelShell(PanelChecks, unittest.TestCase):
     HOST = "lxqt"
+    # lxqt-panel 1.2 passes a sideways turn as Scroll(delta, "vertical"), as it does an upward
+    # one: no item can tell them apart.
+    TELLS_SIDEWAYS = False
 
 
 if __name__ == "__main__":

@@ -68,6 +68,8 @@ class PanelChecks(PopoverProbe):
     """The tests; the scenario's class gives HOST and may add tests of its own."""
 
     HOST = None
+    # Whether the host's Scroll calls say a sideways turn is one.
+    TELLS_SIDEWAYS = True
 
     @classmethod
     def setUpClass(cls):
@@ -225,14 +227,19 @@ class PanelChecks(PopoverProbe):
         self.wait_hidden("a click on the desktop to close the popover")
 
     def test_5_wheel_turns_the_volume(self):
-        self.x11.move_mouse(*self.icon.centre)
+        # X's wheel buttons: 4 up, 5 down, 6 and 7 sideways. A sideways turn changes nothing,
+        # which the vertical notch after it shows, where the host tells which way it went.
+        turns = [((5,), -NOTCH), ((5,), -NOTCH), ((4,), NOTCH)]
+        if self.TELLS_SIDEWAYS:
+            turns.append(((6, 6, 5), -NOTCH))
         before = self.volume()
-        for button, change in ((5, -NOTCH), (5, -NOTCH), (4, NOTCH)):
+        for buttons, change in turns:
             expected = round(self.volume() + change, 3)
-            self.x11.click(*self.icon.centre, button=button)
+            for button in buttons:
+                self.x11.click(*self.icon.centre, button=button)
             wait_until(lambda: self.volume() == expected, timeout=5,
-                       what=f"the volume to be {expected} after the wheel's button {button}")
-        self.assertEqual(self.volume(), round(before - NOTCH, 3))
+                       what=f"the volume to be {expected} after the wheel's buttons {buttons}")
+        self.assertEqual(self.volume(), round(before + sum(change for _, change in turns), 3))
         self.assertIsNone(self.shown(), "the wheel opened the popover")
 
     def popups(self):

@@ -7,12 +7,13 @@ each with its StatusNotifierItem tray at the right end of a full-width panel.
     panel.panel_window()          # the panel's own window, as x11.TreeWindow
     panel.kill(); panel.start()   # the panel crashes and comes back
 
-Each panel is configured as its desktop would have it after a first login, from files written
-into the desktop's own config dir ($XDG_CONFIG_HOME), never the machine's. Besides the panel a
-host runs the session's services the panel needs (a settings daemon, a window manager, ...):
-kill() ends only the panel, as a panel crash does, and start() brings back whatever is not
-running. A host is ready once its panel is mapped and a StatusNotifierItem host of its own is
-registered with the desktop's watcher, so an item registered from then on is drawn.
+Each panel is configured from files written into the desktop's own config dir
+($XDG_CONFIG_HOME), never the machine's: its desktop's panel, less what changes the picture by
+itself (a clock) or needs more of a session (launchers, task lists). Besides the panel a host
+runs the session's services the panel needs (a settings daemon, a window manager, ...): kill()
+ends only the panel, as a panel crash does, and start() brings back whatever is not running. A
+host is ready once its panel is mapped and a StatusNotifierItem host of its own is registered
+with the desktop's watcher, so an item registered from then on is drawn.
 """
 
 import glob
@@ -107,9 +108,6 @@ class X11Panel(Spawnable):
 
     def children(self):
         return [*self.services, self.panel]
-
-    def running(self):
-        return self.panel.running()
 
     # -- what scenarios read -------------------------------------------------------------------
 

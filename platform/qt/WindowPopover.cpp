@@ -12,6 +12,7 @@
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -20,13 +21,15 @@
 
 namespace {
 
-// The popup window; tells its owner each time it goes off screen, whoever closed it.
+// The popup window; tells its owner each time it goes off screen, whoever closed it, and each
+// time its size changes.
 class PopupWindow : public QWidget
 {
   public:
-    explicit PopupWindow(std::function<void()> hidden)
+    PopupWindow(std::function<void()> hidden, std::function<void()> resized)
         : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint)
         , m_hidden(std::move(hidden))
+        , m_resized(std::move(resized))
     {
     }
 
@@ -50,8 +53,15 @@ class PopupWindow : public QWidget
             m_hidden();
     }
 
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        m_resized();
+    }
+
   private:
     std::function<void()> m_hidden;
+    std::function<void()> m_resized;
 };
 
 // The X11 window role of the popup, fixed so that desktop tools and our end-to-end scenarios can
@@ -114,7 +124,7 @@ QPalette lightPalette()
 WindowPopover::WindowPopover(WorkArea workArea, QObject* parent)
     : Popover(parent)
     , m_workArea(std::move(workArea))
-    , m_window(new PopupWindow([this] { emit closed(); }))
+    , m_window(new PopupWindow([this] { emit closed(); }, [this] { keepInPlace(); }))
     , m_focusRing(new FocusRing(m_window))
 {
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &WindowPopover::focusMoved);
@@ -170,6 +180,7 @@ void WindowPopover::showRelativeTo(const PopoverAnchor& anchor)
         area.workArea = (m_workArea ? m_workArea(screen) : screen->availableGeometry())
                             .intersected(area.screen);
     }
+    m_placement = Placement{evidence, area};
     m_window->adjustSize();
     m_window->move(popoverPosition(evidence, m_window->size(), area));
     qCDebug(lcTray) << "popover shown at" << m_window->pos() << "from"
@@ -189,6 +200,18 @@ void WindowPopover::showRelativeTo(const PopoverAnchor& anchor)
 void WindowPopover::close()
 {
     m_window->close();
+}
+
+void WindowPopover::keepInPlace()
+{
+    if (!m_placement || !m_window->isVisible())
+        return;
+    const QPoint position =
+        popoverPosition(m_placement->evidence, m_window->size(), m_placement->area);
+    if (position == m_window->pos())
+        return;
+    qCDebug(lcTray) << "popover resized to" << m_window->size() << "and moved to" << position;
+    m_window->move(position);
 }
 
 void WindowPopover::focusMoved(QWindow* now)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/Popover.h"
+#include "platform/qt/PopoverPlacement.h"
 
 #include <QPointer>
 #include <QRect>
 #include <functional>
+#include <optional>
 
 class FocusRing;
 class QScreen;
@@ -15,7 +17,9 @@ class QWindow;
 // by a click outside it where the display reports one (X11, as Qt closes popups), by Escape, and,
 // once it has had the keyboard, when the keyboard goes to a window that is not its own or to none
 // (a click on another window on a Wayland desktop). Showing places it from the best evidence of
-// where the icon is, just past the panel (see popoverPosition), and asks for the keyboard: Tab
+// where the icon is, just past the panel (see popoverPosition), and places it again from the same
+// evidence whenever its content changes its size while shown (the banner giving way to the title),
+// so that it stays by the panel, not over it; it asks for the keyboard: Tab
 // walks its controls, Space, Return and Enter press the focused button, and a focus ring shows
 // where the keyboard is. Assistive technology finds the window in the application's accessibility
 // tree, popup though it is.
@@ -43,9 +47,18 @@ class WindowPopover : public Popover
     FocusRing* focusRing() const;
 
   private:
+    // Where the popover was last shown from.
+    struct Placement
+    {
+        IconEvidence evidence;
+        DesktopArea area;
+    };
+
     void focusMoved(QWindow* now);
+    void keepInPlace();
 
     WorkArea m_workArea;
+    std::optional<Placement> m_placement;
     // The popover has had the keyboard since it was last shown.
     bool m_focused = false;
     QPointer<QWidget> m_window;

@@ -16,8 +16,9 @@ import time
 import unittest
 
 from palmora_e2e import scenario
-from palmora_e2e.dbus import BusClient, StatusNotifierWatcher
+from palmora_e2e.dbus import BusClient, StatusNotifierWatcher, status_item_menu
 from palmora_e2e.desktop import HeadlessDesktop
+from palmora_e2e.popover import LATER, PopoverProbe
 from palmora_e2e.proc import App
 from palmora_e2e.station import DemoStation
 from palmora_e2e.tray import Trayer
@@ -36,11 +37,9 @@ POINTER = (640, 500)
 ICON_POINT = (1000, 12)
 # What a host takes from the click's release to its activation call, as measured on this stack.
 HOST_DELAY = 0.1
-# Longer than the app's same-click window (300 ms).
-LATER = 0.6
 
 
-class StatusNotifierShell(unittest.TestCase):
+class StatusNotifierShell(PopoverProbe, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         scenario.require_app()
@@ -74,24 +73,7 @@ class StatusNotifierShell(unittest.TestCase):
         return self.bus.get_property(self.service, self.path, ITEM, "Menu")
 
     def menu_items(self):
-        """The menu's items as (id, properties), in order."""
-        _, (_, _, children) = self.bus.call(self.service, self.menu_path(), MENU, "GetLayout",
-                                            0, -1, [], signature="iias")
-        return [(child[0], child[1]) for child in children]
-
-    def shown(self):
-        return self.x11.popover(self.app.pid)
-
-    def wait_shown(self, what):
-        return wait_until(self.shown, timeout=5, what=what)
-
-    def wait_hidden(self, what):
-        wait_until(lambda: not self.shown(), timeout=5, what=what)
-
-    def close_with_escape(self, wid):
-        self.x11.key("Escape")
-        self.x11.wait_unmapped(wid, timeout=5)
-        time.sleep(LATER)
+        return status_item_menu(self.bus, self.service, self.path)
 
     def assert_clear_of_the_panel(self, geometry):
         self.assertGreaterEqual(geometry.y, PANEL_DEPTH, f"{geometry} covers the panel")

@@ -9,12 +9,15 @@ Modules:
               waited for, and stopped by pid
     pids      process identity (pid and start time) and termination
     tray      tray hosts a desktop starts, or a scenario starts late, kills and restarts
+    panels_x11   the real panels of Xfce, LXQt and KDE Plasma as tray hosts
+    panel_checks the tests every real panel's scenario runs against the icon it draws
     proc      running the app binary
     station   the demo station; icecast: a real streaming server fed by ffmpeg
     atspi     the app's objects on the accessibility bus (names, descriptions, states, text),
               and their actions, as a screen reader sees and uses them
     x11       window queries (the popover among them), clicks, keys and screenshots on the
               desktop's display
+    popover   the popover as a scenario waits for it and closes it (a test mixin)
     layout    points inside the popover's buttons, from the screen's layout file
     sharpness how sharp a picture's edges are, against an SVG rendered at the same size
     audio     recording the null sink's monitor and analysing what was played

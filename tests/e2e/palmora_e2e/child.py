@@ -17,7 +17,7 @@ import time
 from pathlib import Path
 
 from . import pids
-from .util import Startable, Timeout, artifact_path, wait_until
+from .util import Spawnable, Timeout, artifact_path, wait_until
 
 PIPE = subprocess.PIPE
 # In an argument, replaced by the write end of a pipe whose first line read_line() returns: for
@@ -30,7 +30,7 @@ class ChildError(RuntimeError):
     """The process ended, or did not get ready, while starting; the message ends with its log."""
 
 
-class Child(Startable):
+class Child(Spawnable):
     """A process started by start() and ended by stop(); start() again runs it anew.
 
     name      what messages call it, and the log's default name: artifact `<name>.log`
@@ -118,16 +118,6 @@ class Child(Startable):
             wait_until(check, timeout=timeout, interval=0.02, what=f"{self.name} to get ready")
         except Timeout as error:
             raise ChildError(f"{error}{self._log_tail()}") from None
-
-    def start(self, timeout=10.0):
-        """Starts the process and returns once it is ready; stops it again if it fails to."""
-        self.spawn()
-        try:
-            self.wait_ready(timeout)
-        except BaseException:
-            self.stop()
-            raise
-        return self
 
     def read_line(self, timeout=10.0):
         """The next line the process writes on its READY_FD descriptor, or else on its stdout

@@ -97,6 +97,15 @@ class BusClient:
         wait_until(lambda: self.has_owner(name), timeout=timeout, what=f"{name} on the bus")
 
 
+def status_item_menu(bus, service, item_path="/StatusNotifierItem"):
+    """The items of a StatusNotifierItem's menu (com.canonical.dbusmenu), as (id, properties),
+    in order."""
+    menu = bus.get_property(service, item_path, "org.kde.StatusNotifierItem", "Menu")
+    _, (_, _, children) = bus.call(service, menu, "com.canonical.dbusmenu", "GetLayout", 0, -1,
+                                   [], signature="iias")
+    return [(child[0], child[1]) for child in children]
+
+
 class ChildService(Child):
     """A helper process on the bus that logs events as JSON lines into artifact `<name>.jsonl`;
     its own output goes to `log`, else to artifact `<name>.log`. Ready once it owns its name.

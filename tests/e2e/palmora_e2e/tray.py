@@ -17,6 +17,7 @@ import subprocess
 
 from .child import Child
 from .dbus import StatusNotifierWatcher
+from .panels_x11 import LxqtPanel, PlasmaPanel, XfcePanel
 
 
 class Trayer(Child):
@@ -43,6 +44,10 @@ HOSTS = {
     "trayer": Trayer,
     # A StatusNotifierItem host as a stand-in that records what registers.
     "sni-watcher": StatusNotifierWatcher,
+    # Real desktops' panels on X11 (palmora_e2e.panels_x11), for the real-panel scenarios.
+    "xfce": XfcePanel,
+    "lxqt": LxqtPanel,
+    "plasma": PlasmaPanel,
 }
 
 

@@ -23,6 +23,21 @@ class Startable:
         return False
 
 
+class Spawnable(Startable):
+    """A Startable that starts in two steps, spawn() and wait_ready(timeout), so that several can
+    get ready side by side; start() takes both."""
+
+    def start(self, timeout=10.0):
+        """Spawns it and returns once it is ready; stops it again if it fails to."""
+        self.spawn()
+        try:
+            self.wait_ready(timeout)
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+
 def wait_until(predicate, timeout=10.0, interval=0.05, what="condition"):
     """Polls `predicate` until it returns a truthy value, which is returned.
 

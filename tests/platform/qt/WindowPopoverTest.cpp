@@ -60,6 +60,8 @@ class WindowPopoverTest : public QObject
     void init() { QApplication::setPalette(darkPalette()); }
     void showsUnderTheAnchorWithTheKeyboard();
     void hostPointPlacesItPastTheWorkAreasPanel();
+    void staysByABottomPanelAsItsContentResizes_data();
+    void staysByABottomPanelAsItsContentResizes();
     void closeHidesAndSaysSoOnce();
     void keyboardGoingElsewhereClosesIt();
     void escapeCloses();
@@ -99,6 +101,33 @@ void WindowPopoverTest::hostPointPlacesItPastTheWorkAreasPanel()
     popover.showRelativeTo({QPoint(600, 12), QRect()});
     QVERIFY(QTest::qWaitForWindowExposed(popover.window()));
     QCOMPARE(popover.window()->pos(), QPoint(600 - 150, 30 + kPopoverGap));
+}
+
+void WindowPopoverTest::staysByABottomPanelAsItsContentResizes_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::newRow("shrinks, as the banner gives way to the title") << 150;
+    QTest::newRow("grows") << 260;
+}
+
+void WindowPopoverTest::staysByABottomPanelAsItsContentResizes()
+{
+    QFETCH(int, height);
+    // A 30 px panel along the bottom: the popover's bottom edge is the one by the panel.
+    WindowPopover popover(
+        [](const QScreen* screen) { return screen->geometry().adjusted(0, 0, 0, -30); });
+    QWidget* content = makeContent();
+    popover.setContent(content);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    popover.showRelativeTo({QPoint(600, screen.bottom() - 12), QRect()});
+    QVERIFY(QTest::qWaitForWindowExposed(popover.window()));
+    const int panelTop = screen.bottom() + 1 - 30;
+    QCOMPARE(popover.window()->geometry().bottom() + 1, panelTop - kPopoverGap);
+
+    content->setFixedSize(300, height);
+    QTRY_COMPARE(popover.window()->height(), height);
+    QCOMPARE(popover.window()->geometry().bottom() + 1, panelTop - kPopoverGap);
+    QCOMPARE(popover.window()->x(), 600 - 150);
 }
 
 void WindowPopoverTest::closeHidesAndSaysSoOnce()

@@ -1,6 +1,7 @@
 #include "app/TrayMenu.h"
 
 #include "config/Preferences.h"
+#include "config/PrintedText.h"
 #include "player/MainViewController.h"
 
 #include <cstdio>
@@ -73,7 +74,7 @@ void TrayMenu::changeStartAtLogin(bool enabled)
     if (!m_autostart->setEnabled(enabled, error)) {
         // Like everything Palmora prints, in English.
         std::fprintf(stderr, "Palmora: could not turn %s Start at Login: %s\n",
-                     enabled ? "on" : "off", qPrintable(error));
+                     enabled ? "on" : "off", qPrintable(escapeControls(error)));
         std::fflush(stderr);
     }
     m_startAtLogin->setChecked(m_autostart->isEnabled());

@@ -2,6 +2,7 @@
 
 #include "config/Logging.h"
 #include "config/Names.h"
+#include "config/PrintedText.h"
 #include "platform/sql/DatabaseFile.h"
 
 #include <cstdio>
@@ -16,7 +17,8 @@ constexpr std::chrono::milliseconds kLongestRetry = 30s;
 void printLine(const QString& line)
 {
     // Like everything Palmora prints, in English.
-    std::fprintf(stderr, "%s: %s\n", kApplicationName, line.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s: %s\n", kApplicationName,
+                 escapeControls(line).toLocal8Bit().constData());
     std::fflush(stderr);
 }
 

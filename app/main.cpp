@@ -2,6 +2,7 @@
 #include "app/ShellModule.h"
 #include "app/StationPlayback.h"
 #include "config/CommandLine.h"
+#include "config/DisplayPlatform.h"
 #include "config/Names.h"
 #include "platform/dbus/SessionInstance.h"
 #include "platform/gst/GstPreload.h"
@@ -42,6 +43,11 @@ int main(int argc, char** argv)
     const std::filesystem::path shell = findShellModule();
     if (shell.empty())
         return 1;
+    // Said before anything starts, rather than Qt's abort once the stream plays.
+    if (const QString missing = missingDisplay(processDisplayEnvironment()); !missing.isEmpty()) {
+        std::fprintf(stderr, "%s\n", missing.toLocal8Bit().constData());
+        return 1;
+    }
     // Side by side with the session bus and the player set up below; the HTTP source's set-up
     // first, as the longer of the two.
     const std::jthread networking =

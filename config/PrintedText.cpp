@@ -1,6 +1,9 @@
 #include "config/PrintedText.h"
 
+#include "config/Names.h"
+
 #include <QRegularExpression>
+#include <cstdio>
 
 namespace {
 
@@ -39,4 +42,11 @@ QString redactedUrl(const QUrl& url)
     QUrl shown = url;
     shown.setUserInfo(QString::fromLatin1(kRedacted));
     return shown.toString();
+}
+
+void printNotice(const QString& line)
+{
+    std::fprintf(stderr, "%s: %s\n", kApplicationName,
+                 escapeControls(line).toLocal8Bit().constData());
+    std::fflush(stderr);
 }

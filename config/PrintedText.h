@@ -16,3 +16,7 @@ QString redactCredentials(const QString& text);
 
 // The address as printed: in full, but without its user name and password.
 QString redactedUrl(const QUrl& url);
+
+// Writes "Palmora: " and the line, its control characters escaped, to standard error, and flushes
+// it: what a listener is told in the terminal, in English like everything Palmora prints.
+void printNotice(const QString& line);

@@ -1,6 +1,7 @@
 #include "platform/xdg/XdgAutostart.h"
 
 #include "config/AppId.h"
+#include "config/UserDirs.h"
 #include "platform/xdg/AutostartEntry.h"
 #include "platform/xdg/DesktopEntry.h"
 
@@ -22,8 +23,9 @@ QString XdgAutostart::entryPath() const
 
 bool XdgAutostart::isEnabled() const
 {
+    // Only a file is read: a pipe put there would hold the menu until someone wrote to it.
     QFile file(entryPath());
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
     // Desktops turn an entry off by marking it hidden rather than removing it.
     return !parseDesktopEntry(QString::fromUtf8(file.readAll())).hidden;
@@ -54,9 +56,5 @@ bool XdgAutostart::setEnabled(bool enabled, QString& error)
 
 QString xdgAutostartDirectory()
 {
-    const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    const QString base = QDir::isAbsolutePath(configHome)
-                             ? configHome
-                             : QDir::homePath() + QStringLiteral("/.config");
-    return base + QStringLiteral("/autostart");
+    return QDir(userConfigHome()).filePath(QStringLiteral("autostart"));
 }

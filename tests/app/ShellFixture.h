@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/Storyboard.h"
+#include "player/SaveFailureNotice.h"
 #include "tests/fakes/FakeAudioPlayer.h"
 #include "tests/fakes/FakeAutostart.h"
 #include "tests/fakes/FakeCrashReporter.h"
@@ -121,6 +122,7 @@ struct ShellFixture
             &sessionEvents,
             &autostart,
             shellTimers.factory(),
+            &saveFailures,
         });
     }
 
@@ -137,6 +139,7 @@ struct ShellFixture
     FakeAudioPlayer player;
     FakeHttpClient http;
     FakeNotificationCenter notifications;
+    SaveFailureNotice saveFailures{notifications};
     FakeWorkspace workspace;
     FakeUpdater updater;
     ManualTimers timers;

@@ -4,6 +4,7 @@
 #include "config/CommandLine.h"
 #include "config/DisplayPlatform.h"
 #include "config/Names.h"
+#include "config/PrintedText.h"
 #include "platform/dbus/SessionInstance.h"
 #include "platform/gst/GstPreload.h"
 
@@ -55,14 +56,16 @@ int main(int argc, char** argv)
     const std::jthread gstreamer = preloadGStreamer();
 
     // One Palmora per desktop session: a later launch shows the running one's popover and ends
-    // there, before any stream, display or icon is opened.
+    // there, before any stream, display or icon is opened. A holder of the name that is no
+    // Palmora, or hangs, never keeps the listener from the station.
     SessionInstance instance(QString::fromLatin1(kApplicationId),
                              QString::fromLatin1(kInstanceObjectPath));
     if (!instance.claim()) {
-        if (!instance.activateRunning())
-            std::fprintf(stderr, "%s: already running in this session, but it did not answer\n",
-                         kApplicationName);
-        return 0;
+        QString whyNot;
+        if (instance.activateRunning(whyNot))
+            return 0;
+        printNotice(whyNot + QStringLiteral("; starting anyway"));
+        instance.takeNameWhenFree();
     }
 
     // The station's stream starts before the display connection is made and the window built:

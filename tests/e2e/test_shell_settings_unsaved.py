@@ -1,0 +1,109 @@
+#!/usr/bin/python3
+"""Settings that cannot be saved are told, never lost in silence. With the settings folder on a
+read-only mount, a volume set through playerctl is heard and read back for the rest of the run,
+one notification says the setting was not saved and why (the read-only file system), and one
+line on standard error says the same, however often the volume changes; the file on disk stays
+as it was. A pipe where the settings file belongs no longer holds the launch: it is moved aside
+and Palmora plays."""
+# e2e-timeout: 120
+
+import os
+import shutil
+import stat
+import time
+import unittest
+from pathlib import Path
+
+from palmora_e2e import scenario
+from palmora_e2e.dbus import NotificationRecorder
+from palmora_e2e.desktop import HeadlessDesktop
+from palmora_e2e.proc import App, demo_station_binary, palmora_binary
+from palmora_e2e.station import DemoStation
+from palmora_e2e.util import wait_until
+
+MPRIS_NAME = "org.mpris.MediaPlayer2.palmora"
+MPRIS_PATH = "/org/mpris/MediaPlayer2"
+PLAYER = "org.mpris.MediaPlayer2.Player"
+STORED = b"[General]\nVolume=0.5\n"
+# Run in a mount namespace of its own, so the read-only mount is Palmora's alone.
+READ_ONLY = 'mount --bind "$0" "$0" && mount -o remount,bind,ro "$0" && exec "$@"'
+
+
+class UnsavedSettings(unittest.TestCase):
+    def setUp(self):
+        scenario.require_app()
+        if not demo_station_binary():
+            raise unittest.SkipTest("the demo station is not built")
+        self.desktop = HeadlessDesktop(tray=None, notifyd=False).start()
+        self.addCleanup(self.desktop.stop)
+        self.notifications = NotificationRecorder(self.desktop.env, capabilities=("body",))
+        self.notifications.start()
+        self.addCleanup(self.notifications.stop)
+        self.station = DemoStation(self.desktop.env, track_length=600).start()
+        self.addCleanup(self.station.stop)
+        self.bus = self.desktop.bus()
+        self.addCleanup(self.bus.close)
+        self.folder = Path(self.desktop.env["XDG_CONFIG_HOME"]) / "palmora"
+        self.folder.mkdir(parents=True, exist_ok=True)
+        self.settings = self.folder / "palmora.conf"
+
+    def args(self):
+        return ["--stream-url", self.station.stream_url, "--status-url", self.station.status_url]
+
+    def mpris_volume(self):
+        return self.bus.get_property(MPRIS_NAME, MPRIS_PATH, PLAYER, "Volume")
+
+    def playerctl(self, *args):
+        result = self.desktop.run(["playerctl", "-p", "palmora", *args], capture_output=True,
+                                  text=True, timeout=10)
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_read_only_folder(self):
+        if os.geteuid() != 0 or not shutil.which("unshare"):
+            self.skipTest("needs root and unshare for a read-only mount of its own")
+        self.settings.write_bytes(STORED)
+        app = App(self.desktop.env, ["-m", "sh", "-c", READ_ONLY, self.folder, palmora_binary(),
+                                     *self.args()], binary="unshare", name="palmora-read-only")
+        self.addCleanup(app.stop)
+        app.start()
+        self.bus.wait_for_name(MPRIS_NAME, timeout=15)
+        self.assertEqual(self.mpris_volume(), 0.5)
+
+        for volume in (0.25, 0.3, 0.35):
+            self.playerctl("volume", str(volume))
+            wait_until(lambda: abs(self.mpris_volume() - volume) < 1e-9, timeout=5,
+                       what=f"MPRIS Volume at {volume}")
+        self.notifications.wait_for_notifications(1, timeout=10)
+        time.sleep(1)  # room for any further notification
+        told = [n for n in self.notifications.notifications() if "not saved" in n["summary"]]
+        print(f"\ntold: {told[0]['summary']!r}: {told[0]['body']!r}")
+        self.assertEqual(len(told), 1, self.notifications.notifications())
+        self.assertEqual(told[0]["summary"], "Setting not saved")
+        self.assertIn("Read-only file system", told[0]["body"])
+        self.assertIn(str(self.folder), told[0]["body"])
+        lines = [line for line in app.stderr().splitlines() if "could not save" in line]
+        self.assertEqual(len(lines), 1, app.stderr())
+        # Nothing lost for the run, and nothing written.
+        self.assertAlmostEqual(self.mpris_volume(), 0.35)
+        self.assertEqual(self.settings.read_bytes(), STORED)
+        self.assertTrue(app.running())
+
+    def test_pipe_at_the_settings_path(self):
+        os.mkfifo(self.settings)
+        app = App(self.desktop.env, self.args(), name="palmora-pipe")
+        self.addCleanup(app.stop)
+        app.start()
+        self.bus.wait_for_name(MPRIS_NAME, timeout=15)
+        line = app.wait_for_output(r"^Palmora: .*palmora\.conf was not a settings file; moved it "
+                                   r"to .*$").group(0)
+        print(f"\n{line}")
+        aside = list(self.folder.glob("palmora.conf.not-a-file-*"))
+        self.assertEqual(len(aside), 1)
+        self.assertTrue(stat.S_ISFIFO(aside[0].stat().st_mode))
+        self.playerctl("volume", "0.4")
+        wait_until(lambda: b"Volume=0.4" in self.settings.read_bytes()
+                   if self.settings.is_file() else False, timeout=5, what="the volume saved")
+
+
+if __name__ == "__main__":
+    scenario.main()

@@ -48,11 +48,6 @@ class BusSquatters(unittest.TestCase):
         self.addCleanup(squatter.stop)
         return squatter
 
-    def playerctl(self, *args):
-        result = self.desktop.run(["playerctl", *args], capture_output=True, text=True,
-                                  timeout=10)
-        return result.stdout.split()
-
     def test_application_name(self):
         folder = Path(tempfile.mkdtemp(prefix="palmora-squatter-"))
         self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
@@ -89,17 +84,17 @@ class BusSquatters(unittest.TestCase):
         squatter = self.squat(MPRIS_NAME, "mpris-squatter")
         app = self.launch("palmora")
         instance = f"palmora.instance{app.pid}"
-        wait_until(lambda: instance in self.playerctl("--list-all"), timeout=15,
-                   what=f"playerctl listing {instance}")
-        wait_until(lambda: self.playerctl("--player", instance, "status") == ["Playing"],
+        players = lambda: self.desktop.playerctl("--list-all", player=None)  # noqa: E731
+        wait_until(lambda: instance in players(), timeout=15, what=f"playerctl listing {instance}")
+        wait_until(lambda: self.desktop.playerctl("status", player=instance) == ["Playing"],
                    timeout=15, what="the player's status under its instance name")
 
         squatter.stop()
-        wait_until(lambda: self.playerctl("--list-all") == ["palmora"], timeout=10,
+        wait_until(lambda: players() == ["palmora"], timeout=10,
                    what="the player under the plain name alone")
-        self.assertEqual(self.playerctl("--player", "palmora", "status"), ["Playing"])
-        self.playerctl("--player", "palmora", "pause")
-        wait_until(lambda: self.playerctl("--player", "palmora", "status") == ["Paused"],
+        self.assertEqual(self.desktop.playerctl("status"), ["Playing"])
+        self.desktop.playerctl("pause")
+        wait_until(lambda: self.desktop.playerctl("status") == ["Paused"],
                    timeout=10, what="a pause through the plain name")
         self.assertTrue(app.running())
 

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Settings that cannot be saved are told, never lost in silence. With the settings folder on a
-read-only mount, a volume set through playerctl is heard and read back for the rest of the run,
+read-only mount, a volume set through playerctl holds and is read back for the rest of the run,
 one notification says the setting was not saved and why (the read-only file system), and one
 line on standard error says the same, however often the volume changes; the file on disk stays
 as it was. A pipe where the settings file belongs no longer holds the launch: it is moved aside
@@ -22,8 +22,6 @@ from palmora_e2e.station import DemoStation
 from palmora_e2e.util import wait_until
 
 MPRIS_NAME = "org.mpris.MediaPlayer2.palmora"
-MPRIS_PATH = "/org/mpris/MediaPlayer2"
-PLAYER = "org.mpris.MediaPlayer2.Player"
 STORED = b"[General]\nVolume=0.5\n"
 # Run in a mount namespace of its own, so the read-only mount is Palmora's alone.
 READ_ONLY = 'mount --bind "$0" "$0" && mount -o remount,bind,ro "$0" && exec "$@"'
@@ -51,12 +49,7 @@ class UnsavedSettings(unittest.TestCase):
         return ["--stream-url", self.station.stream_url, "--status-url", self.station.status_url]
 
     def mpris_volume(self):
-        return self.bus.get_property(MPRIS_NAME, MPRIS_PATH, PLAYER, "Volume")
-
-    def playerctl(self, *args):
-        result = self.desktop.run(["playerctl", "-p", "palmora", *args], capture_output=True,
-                                  text=True, timeout=10)
-        self.assertEqual(result.returncode, 0, result.stderr)
+        return float(self.desktop.playerctl("volume")[0])
 
     def test_read_only_folder(self):
         if os.geteuid() != 0 or not shutil.which("unshare"):
@@ -70,7 +63,7 @@ class UnsavedSettings(unittest.TestCase):
         self.assertEqual(self.mpris_volume(), 0.5)
 
         for volume in (0.25, 0.3, 0.35):
-            self.playerctl("volume", str(volume))
+            self.desktop.playerctl("volume", str(volume))
             wait_until(lambda: abs(self.mpris_volume() - volume) < 1e-9, timeout=5,
                        what=f"MPRIS Volume at {volume}")
         self.notifications.wait_for_notifications(1, timeout=10)
@@ -100,7 +93,7 @@ class UnsavedSettings(unittest.TestCase):
         aside = list(self.folder.glob("palmora.conf.not-a-file-*"))
         self.assertEqual(len(aside), 1)
         self.assertTrue(stat.S_ISFIFO(aside[0].stat().st_mode))
-        self.playerctl("volume", "0.4")
+        self.desktop.playerctl("volume", "0.4")
         wait_until(lambda: b"Volume=0.4" in self.settings.read_bytes()
                    if self.settings.is_file() else False, timeout=5, what="the volume saved")
 

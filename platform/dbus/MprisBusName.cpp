@@ -47,18 +47,12 @@ void MprisBusName::claim()
         return;
     m_claimed = true;
     // Queued behind a holder, so that the bus hands the name over when it leaves.
-    auto request = busCall(QStringLiteral("RequestName"));
-    request << m_name << kQueue;
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(request), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher* finished) {
-                finished->deleteLater();
-                const QDBusPendingReply<uint> reply = *finished;
-                if (reply.isError())
-                    qCWarning(lcDbus) << "MPRIS name not requested:" << reply.error().message();
-                else if (m_claimed)
-                    plainNameAnswered(reply.value());
-            });
+    requestName(m_name, kQueue, [this](uint result) {
+        if (result == 0)
+            qCWarning(lcDbus) << "MPRIS name not requested:" << m_name;
+        else if (m_claimed)
+            plainNameAnswered(result);
+    });
     qCDebug(lcDbus) << "MPRIS name requested:" << m_name;
 }
 
@@ -86,16 +80,10 @@ void MprisBusName::plainNameAnswered(uint result)
 void MprisBusName::takeInstanceName()
 {
     qCDebug(lcDbus) << m_name << "is taken: the player is" << m_instanceName << "meanwhile";
-    auto request = busCall(QStringLiteral("RequestName"));
-    request << m_instanceName << kDoNotQueue;
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(request), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher* finished) {
-                finished->deleteLater();
-                const QDBusPendingReply<uint> reply = *finished;
-                if (reply.isError() || reply.value() != kPrimaryOwner)
-                    qCWarning(lcDbus) << "MPRIS instance name not owned:" << m_instanceName;
-            });
+    requestName(m_instanceName, kDoNotQueue, [this](uint result) {
+        if (result != kPrimaryOwner)
+            qCWarning(lcDbus) << "MPRIS instance name not owned:" << m_instanceName;
+    });
 }
 
 void MprisBusName::acquired(const QString& name)
@@ -107,6 +95,21 @@ void MprisBusName::acquired(const QString& name)
     // One player, one name: clients would list it twice.
     if (name == m_name)
         releaseName(m_instanceName);
+}
+
+void MprisBusName::requestName(const QString& name,
+                               uint flags,
+                               const std::function<void(uint)>& answered)
+{
+    auto request = busCall(QStringLiteral("RequestName"));
+    request << name << flags;
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(request), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [answered](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                const QDBusPendingReply<uint> reply = *finished;
+                answered(reply.isError() ? 0 : reply.value());
+            });
 }
 
 void MprisBusName::releaseName(const QString& name)

@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 // The media player's well-known name on a bus, by the MPRIS rule for a name that is taken: the
 // plain name when it is free, else the plain name with ".instance<pid>" added, until the plain
@@ -25,6 +26,8 @@ class MprisBusName : public QObject
     void plainNameAnswered(uint result);
     void takeInstanceName();
     void acquired(const QString& name);
+    // The bus's answer to RequestName, or 0 when there was none.
+    void requestName(const QString& name, uint flags, const std::function<void(uint)>& answered);
     void releaseName(const QString& name);
 
     QDBusConnection m_bus;

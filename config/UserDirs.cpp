@@ -1,6 +1,7 @@
 #include "config/UserDirs.h"
 
 #include <QDir>
+#include <filesystem>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -50,4 +51,14 @@ UserDirsEnvironment processUserDirsEnvironment()
 QString userConfigHome()
 {
     return configHomeIn(processUserDirsEnvironment());
+}
+
+QString makeFolder(const QString& path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(path).toStdString(), error);
+    if (!error)
+        return {};
+    return QStringLiteral("could not make the folder %1: %2")
+        .arg(path, QString::fromLocal8Bit(error.message()));
 }

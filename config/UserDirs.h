@@ -22,3 +22,7 @@ QString configHomeIn(const UserDirsEnvironment& environment);
 // The process's own.
 UserDirsEnvironment processUserDirsEnvironment();
 QString userConfigHome();
+
+// Makes the folder and those above it as needed; empty when it is there, else why not, in one
+// line ("could not make the folder …: Read-only file system").
+QString makeFolder(const QString& path);

@@ -1,5 +1,7 @@
 #include "platform/qt/SettingsFile.h"
 
+#include "config/UserDirs.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,8 +40,8 @@ QString whyNotWritable(const QString& path)
     if (info.exists() && !info.isFile())
         return QStringLiteral("%1 is not a file").arg(path);
     const QString folder = info.absolutePath();
-    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
-        return QStringLiteral("could not make the folder %1").arg(folder);
+    if (const QString notMade = makeFolder(folder); !notMade.isEmpty())
+        return notMade;
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".%1-XXXXXX").arg(info.fileName())));
     if (!probe.open())
         return QStringLiteral("could not write in %1: %2").arg(folder, probe.errorString());

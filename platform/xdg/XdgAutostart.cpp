@@ -41,8 +41,8 @@ bool XdgAutostart::setEnabled(bool enabled, QString& error)
         error = QStringLiteral("could not remove %1: %2").arg(path, file.errorString());
         return false;
     }
-    if (!QDir().mkpath(m_directory)) {
-        error = QStringLiteral("could not create the folder %1").arg(m_directory);
+    if (const QString notMade = makeFolder(m_directory); !notMade.isEmpty()) {
+        error = notMade;
         return false;
     }
     QSaveFile file(path);

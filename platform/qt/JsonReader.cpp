@@ -165,6 +165,8 @@ class Reader
     // After the backslash.
     bool readEscape(QString& text)
     {
+        if (atEnd())
+            return false;
         const char c = peek();
         ++m_at;
         switch (c) {

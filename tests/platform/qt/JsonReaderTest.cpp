@@ -103,6 +103,7 @@ void JsonReaderTest::refuses_data()
     QTest::newRow("not a number word") << QByteArray("NaN");
     QTest::newRow("unknown escape") << QByteArray(R"("\x41")");
     QTest::newRow("short unicode escape") << QByteArray(R"("\u12")");
+    QTest::newRow("backslash at the end") << QByteArray("\"abc\\");
     QTest::newRow("half a word") << QByteArray("tru");
     QTest::newRow("HTML") << QByteArray("<html><body>Bad Gateway</body></html>");
 }

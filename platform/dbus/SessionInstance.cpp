@@ -198,13 +198,12 @@ void SessionInstance::activate()
     emit activationRequested();
 }
 
-bool SessionInstance::registerObject()
+void SessionInstance::registerObject()
 {
     if (m_registration == 0)
         m_registration = g_dbus_connection_register_object(m_bus, m_objectPath.toUtf8().constData(),
                                                            applicationInterface(), &kVTable, this,
                                                            nullptr, nullptr);
-    return m_registration != 0;
 }
 
 std::optional<QString> SessionInstance::holderOtherThanPalmora(quint32* pid)

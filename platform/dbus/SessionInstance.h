@@ -45,7 +45,7 @@ class SessionInstance : public QObject
     void activationRequested();
 
   private:
-    bool registerObject();
+    void registerObject();
     void unregisterObject();
     // The holder's executable when it is not this program's: nothing when it is, or when it cannot
     // be told (its process is out of sight).

@@ -1,6 +1,10 @@
 #include "config/UserDirs.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
+#include <pwd.h>
+#include <unistd.h>
 
 class UserDirsTest : public QObject
 {
@@ -9,6 +13,7 @@ class UserDirsTest : public QObject
   private slots:
     void configHome_data();
     void configHome();
+    void withoutHomeTheProcessUsesItsPasswdEntry();
 };
 
 void UserDirsTest::configHome_data()
@@ -55,6 +60,21 @@ void UserDirsTest::configHome()
     QFETCH(QString, passwdHome);
     QFETCH(QString, expected);
     QCOMPARE(configHomeIn({home, configHome, passwdHome}), expected);
+}
+
+void UserDirsTest::withoutHomeTheProcessUsesItsPasswdEntry()
+{
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    qunsetenv("HOME");
+    qputenv("XDG_CONFIG_HOME", "relative/cfg");
+    const QString found = userConfigHome();
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", configHome);
+
+    const passwd* entry = getpwuid(getuid());
+    QVERIFY(entry && entry->pw_dir);
+    QCOMPARE(found, QDir(QFile::decodeName(entry->pw_dir)).filePath(QStringLiteral(".config")));
 }
 
 QTEST_GUILESS_MAIN(UserDirsTest)

@@ -120,8 +120,9 @@ void AppDelegate::setupTrayMenu()
     MainViewController* controller = contentViewController();
     if (!controller)
         return;
-    m_trayMenu = std::make_unique<TrayMenu>(*controller, m_collaborators.defaults,
-                                            m_collaborators.autostart);
+    m_trayMenu =
+        std::make_unique<TrayMenu>(*controller, m_collaborators.defaults, m_collaborators.autostart,
+                                   m_collaborators.saveFailures);
     m_statusItem->setContextMenu(m_trayMenu->menu());
     m_trayMenu->setOffersShow(m_statusItem->clickMayOpenMenu());
     connect(m_statusItem.get(), &StatusItem::clickMayOpenMenuChanged, m_trayMenu.get(),

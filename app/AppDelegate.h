@@ -17,6 +17,7 @@
 #include <memory>
 
 class MainViewController;
+class SaveFailureNotice;
 class TrayMenu;
 
 // The application's delegate: runs the launch steps, owns the tray item and the media-key tap,
@@ -54,6 +55,9 @@ class AppDelegate : public QObject
         Autostart* autostart = nullptr;
         // The automatic show's and the no-tray notice's timers; QTimer when none is given.
         TimerFactory timers = {};
+        // Tells the listener of a change to starting at login that failed; without it, only
+        // standard error is told.
+        SaveFailureNotice* saveFailures = nullptr;
     };
 
     // Creates the tray item (still without its icon).

@@ -46,6 +46,7 @@ CompositionRoot::CompositionRoot(Application& application,
     , m_playback(playback)
     , m_network(QStringLiteral("%1/%2").arg(QString::fromLatin1(kApplicationName), config.version))
     , m_http(m_network)
+    , m_saveFailures(m_notifications)
     // Where a package manager updates Palmora, nothing is built that would fetch the feed.
     , m_updater(PALMORA_UPDATE_CHECK ? std::make_unique<AppcastUpdater>(
                                            config.updateFeedURL, config.version, m_network)
@@ -77,8 +78,11 @@ CompositionRoot::CompositionRoot(Application& application,
           &std::chrono::steady_clock::now,
           &m_sessionEvents,
           &m_autostart,
+          {},
+          &m_saveFailures,
       })
 {
+    m_defaults.onSaveFailed([this](const QString& why) { m_saveFailures.settingNotSaved(why); });
     // The wheel over the tray icon turns the volume, 5 % a notch.
     QObject::connect(&m_delegate.statusItem(), &StatusItem::wheelTurned, &m_volume,
                      &Volume::stepBy);
@@ -96,7 +100,11 @@ CompositionRoot::CompositionRoot(Application& application,
                      &QCoreApplication::quit);
 }
 
-CompositionRoot::~CompositionRoot() = default;
+CompositionRoot::~CompositionRoot()
+{
+    // The settings outlive the shell.
+    m_defaults.onSaveFailed({});
+}
 
 void CompositionRoot::finishLaunching()
 {

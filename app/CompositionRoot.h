@@ -11,14 +11,15 @@
 #include "platform/update/AppcastUpdater.h"
 #include "platform/xdg/XdgAutostart.h"
 #include "platform/xdg/XdgWorkspace.h"
+#include "player/SaveFailureNotice.h"
 
 #include <memory>
 
 class Application;
 class GstAudioPlayer;
 class SessionInstance;
+class SettingsUserDefaults;
 class StationPlayback;
-class UserDefaults;
 class Volume;
 
 // The one place that chooses the real implementations: it builds them, the player screen's
@@ -44,7 +45,8 @@ class CompositionRoot
     void launch();
 
     SignalCrashReporter m_crashReporter;
-    UserDefaults& m_defaults;
+    // The listener's settings; a value they cannot save is told through m_saveFailures.
+    SettingsUserDefaults& m_defaults;
     GstAudioPlayer& m_player;
     // The listener's volume, stored in the defaults and given to the player from the start.
     Volume& m_volume;
@@ -54,6 +56,7 @@ class CompositionRoot
     BoundedHttp m_network;
     QtHttpClient m_http;
     DBusNotificationCenter m_notifications;
+    SaveFailureNotice m_saveFailures;
     XdgWorkspace m_workspace;
     std::unique_ptr<AppcastUpdater> m_updater; // none in a build without the update check
     XdgAutostart m_autostart;

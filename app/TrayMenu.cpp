@@ -1,18 +1,20 @@
 #include "app/TrayMenu.h"
 
 #include "config/Preferences.h"
+#include "config/PrintedText.h"
 #include "player/MainViewController.h"
-
-#include <cstdio>
+#include "player/SaveFailureNotice.h"
 
 TrayMenu::TrayMenu(MainViewController& controller,
                    UserDefaults& defaults,
                    Autostart* autostart,
+                   SaveFailureNotice* saveFailures,
                    QObject* parent)
     : QObject(parent)
     , m_controller(controller)
     , m_defaults(defaults)
     , m_autostart(autostart)
+    , m_saveFailures(saveFailures)
     , m_menu(std::make_unique<QMenu>())
 {
     m_show = m_menu->addAction(tr("Show Palmora"));
@@ -70,10 +72,10 @@ void TrayMenu::changeStartAtLogin(bool enabled)
 {
     QString error;
     if (!m_autostart->setEnabled(enabled, error)) {
-        // Like everything Palmora prints, in English.
-        std::fprintf(stderr, "Palmora: could not turn %s Start at Login: %s\n",
-                     enabled ? "on" : "off", qPrintable(error));
-        std::fflush(stderr);
+        if (m_saveFailures)
+            m_saveFailures->startAtLoginNotChanged(enabled, error);
+        else
+            printNotice(startAtLoginFailureLine(enabled, error));
     }
     m_startAtLogin->setChecked(m_autostart->isEnabled());
 }

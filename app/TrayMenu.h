@@ -9,12 +9,13 @@
 #include <memory>
 
 class MainViewController;
+class SaveFailureNotice;
 
 // The tray button's context menu: Play or Pause as the player screen stands, Start at Login,
 // Notify on New Track and Quit Palmora. Play/Pause and Quit do what the popover's button and
 // settings menu do; the two checks show, each time the menu opens, whether the autostart entry is
-// there and what the listener's setting says. A change to starting at login that fails is said in
-// one line on standard error, and the check keeps showing what holds.
+// there and what the listener's setting says. A change to starting at login that fails is told
+// (SaveFailureNotice), and the check keeps showing what holds.
 //
 // Where a click on the icon may open this menu rather than the popover, the menu starts with
 // Show Palmora, its default item, which asks for the popover (showRequested).
@@ -23,10 +24,12 @@ class TrayMenu : public QObject
     Q_OBJECT
 
   public:
-    // Without an autostart, the menu has no Start at Login.
+    // Without an autostart, the menu has no Start at Login. The notice tells a failed change to
+    // it; without one, standard error alone is told.
     TrayMenu(MainViewController& controller,
              UserDefaults& defaults,
              Autostart* autostart,
+             SaveFailureNotice* saveFailures = nullptr,
              QObject* parent = nullptr);
     ~TrayMenu() override;
 
@@ -54,6 +57,7 @@ class TrayMenu : public QObject
     MainViewController& m_controller;
     UserDefaults& m_defaults;
     Autostart* m_autostart;
+    SaveFailureNotice* m_saveFailures;
     std::unique_ptr<QMenu> m_menu;
     QAction* m_show = nullptr;
     QAction* m_showSeparator = nullptr;

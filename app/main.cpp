@@ -2,7 +2,9 @@
 #include "app/ShellModule.h"
 #include "app/StationPlayback.h"
 #include "config/CommandLine.h"
+#include "config/DisplayPlatform.h"
 #include "config/Names.h"
+#include "config/PrintedText.h"
 #include "platform/dbus/SessionInstance.h"
 #include "platform/gst/GstPreload.h"
 #include "platform/posix/TerminationSignals.h"
@@ -46,6 +48,11 @@ int main(int argc, char** argv)
     const std::filesystem::path shell = findShellModule();
     if (shell.empty())
         return 1;
+    // Said before anything starts, rather than Qt's abort once the stream plays.
+    if (const QString missing = missingDisplay(processDisplayEnvironment()); !missing.isEmpty()) {
+        std::fprintf(stderr, "%s\n", missing.toLocal8Bit().constData());
+        return 1;
+    }
     // Side by side with the session bus and the player set up below; the HTTP source's set-up
     // first, as the longer of the two.
     const std::jthread networking =
@@ -53,14 +60,16 @@ int main(int argc, char** argv)
     const std::jthread gstreamer = preloadGStreamer();
 
     // One Palmora per desktop session: a later launch shows the running one's popover and ends
-    // there, before any stream, display or icon is opened.
+    // there, before any stream, display or icon is opened. A holder of the name that is no
+    // Palmora, or hangs, never keeps the listener from the station.
     SessionInstance instance(QString::fromLatin1(kApplicationId),
                              QString::fromLatin1(kInstanceObjectPath));
     if (!instance.claim()) {
-        if (!instance.activateRunning())
-            std::fprintf(stderr, "%s: already running in this session, but it did not answer\n",
-                         kApplicationName);
-        return 0;
+        QString whyNot;
+        if (instance.activateRunning(whyNot))
+            return 0;
+        printNotice(whyNot + QStringLiteral("; starting anyway"));
+        instance.takeNameWhenFree();
     }
 
     // The station's stream starts before the display connection is made and the window built:

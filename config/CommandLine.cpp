@@ -1,6 +1,7 @@
 #include "config/CommandLine.h"
 
 #include "config/Names.h"
+#include "config/PrintedText.h"
 
 #include <QCommandLineParser>
 #include <array>
@@ -21,28 +22,13 @@ constexpr std::array kUrlOptions{
     UrlOption{"update-feed-url", "Read the update feed at <url>."},
 };
 
-// The message quotes arguments from outside: each control character in it (an escape sequence, a
-// newline) is shown as \xHH, so the line stays one line and cannot drive the terminal.
-QString escapeControls(const QString& text)
-{
-    QString shown;
-    shown.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control)
-            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    return shown;
-}
-
 CommandLineOutcome refuse(const QString& message)
 {
     CommandLineOutcome outcome;
     outcome.action = CommandLineOutcome::Action::Exit;
     outcome.exitCode = 2;
-    outcome.error =
-        QStringLiteral("%1: %2").arg(QLatin1String(kProgramName), escapeControls(message));
+    outcome.error = QStringLiteral("%1: %2").arg(QLatin1String(kProgramName),
+                                                 escapeControls(redactCredentials(message)));
     return outcome;
 }
 

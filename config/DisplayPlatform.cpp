@@ -11,6 +11,9 @@ constexpr char kWaylandOnlyNotice[] =
     "places it rather than at the tray icon, and the play/pause key works through the desktop's "
     "media controls only";
 
+constexpr char kNoDisplay[] =
+    "%1: no display: set DISPLAY or WAYLAND_DISPLAY, or run from a desktop session";
+
 } // namespace
 
 DisplayPlatformChoice chooseDisplayPlatform(const DisplayEnvironment& environment)
@@ -21,6 +24,14 @@ DisplayPlatformChoice chooseDisplayPlatform(const DisplayEnvironment& environmen
         return {kX11Platform, {}};
     return {kWaylandPlatform,
             QString::fromLatin1(kWaylandOnlyNotice).arg(QString::fromLatin1(kApplicationName))};
+}
+
+QString missingDisplay(const DisplayEnvironment& environment)
+{
+    if (!environment.qpaPlatform.isEmpty() || !environment.waylandDisplay.isEmpty() ||
+        !environment.x11Display.isEmpty())
+        return {};
+    return QString::fromLatin1(kNoDisplay).arg(QString::fromLatin1(kProgramName));
 }
 
 DisplayEnvironment processDisplayEnvironment()

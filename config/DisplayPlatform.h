@@ -26,5 +26,10 @@ struct DisplayPlatformChoice
 // QT_QPA_PLATFORM always wins.
 DisplayPlatformChoice chooseDisplayPlatform(const DisplayEnvironment& environment);
 
+// The one line to print before exiting with status 1 when there is no display to open: neither
+// WAYLAND_DISPLAY nor DISPLAY is set, and the listener chose no platform of their own (such as
+// offscreen). Empty when there is one.
+QString missingDisplay(const DisplayEnvironment& environment);
+
 // The process's own variables.
 DisplayEnvironment processDisplayEnvironment();

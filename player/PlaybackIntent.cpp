@@ -1,6 +1,7 @@
 #include "player/PlaybackIntent.h"
 
 #include "config/Logging.h"
+#include "config/PrintedText.h"
 
 PlaybackIntent::PlaybackIntent(AudioPlayer& player,
                                QUrl streamURL,
@@ -20,7 +21,7 @@ PlaybackIntent::~PlaybackIntent() = default;
 
 void PlaybackIntent::stream(const QUrl& address)
 {
-    qCDebug(lcPlayer) << "streaming" << address;
+    qCDebug(lcPlayer) << "streaming" << redactedUrl(address);
     m_song = std::make_shared<PlayerItem>(address);
     m_player.replaceCurrentItem(m_song);
     m_player.play();

@@ -19,7 +19,8 @@ class Track
     const std::optional<QString>& artist() const { return m_artist; }
 
     // The status document's "current_track"."title", split at " - ": the first piece is the
-    // artist, the last the title. Returns nothing when the document lacks that shape.
+    // artist, the last the title, both without the controls that reorder text on screen. Returns
+    // nothing when the document lacks that shape.
     static std::shared_ptr<const Track> fromJSON(const QJsonObject& document);
 
     // Maps an answer to the status request to a record, or nothing for a failure, an unchanged

@@ -2,6 +2,7 @@
 
 #include "config/Logging.h"
 #include "platform/MediaKeyWord.h"
+#include "platform/dbus/MprisBusName.h"
 #include "platform/dbus/MprisPlayerAdaptor.h"
 #include "platform/dbus/MprisRootAdaptor.h"
 #include "platform/dbus/NotificationText.h"
@@ -16,16 +17,6 @@
 namespace {
 
 const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
-const QString kBusService = QStringLiteral("org.freedesktop.DBus");
-const QString kBusPath = QStringLiteral("/org/freedesktop/DBus");
-// The bus refuses the name rather than queueing us behind another instance.
-constexpr uint kDoNotQueue = 4;
-
-QDBusMessage busCall(const QString& method)
-{
-    return QDBusMessage::createMethodCall(kBusService, kBusPath, kBusService, method);
-}
-
 } // namespace
 
 MprisMediaKeyTap::MprisMediaKeyTap(MediaKeyDelegate* delegate,
@@ -36,6 +27,7 @@ MprisMediaKeyTap::MprisMediaKeyTap(MediaKeyDelegate* delegate,
     , m_delegate(delegate)
     , m_bus(bus)
     , m_calls(std::move(calls))
+    , m_name(new MprisBusName(m_bus, QString::fromLatin1(kMprisBusName), this))
 {
     new MprisRootAdaptor(this);
     new MprisPlayerAdaptor(this);
@@ -56,10 +48,7 @@ void MprisMediaKeyTap::startWatchingMediaKeys()
     if (!m_bus.registerObject(QString::fromLatin1(kMprisObjectPath), this,
                               QDBusConnection::ExportAdaptors))
         qCWarning(lcDbus) << "MPRIS object not registered:" << m_bus.lastError().message();
-    auto request = busCall(QStringLiteral("RequestName"));
-    request << QString::fromLatin1(kMprisBusName) << kDoNotQueue;
-    m_bus.asyncCall(request);
-    qCDebug(lcDbus) << "MPRIS name requested:" << kMprisBusName;
+    m_name->claim();
 }
 
 void MprisMediaKeyTap::stopWatchingMediaKeys()
@@ -70,9 +59,7 @@ void MprisMediaKeyTap::stopWatchingMediaKeys()
     if (!m_bus.isConnected())
         return;
     m_bus.unregisterObject(QString::fromLatin1(kMprisObjectPath));
-    auto release = busCall(QStringLiteral("ReleaseName"));
-    release << QString::fromLatin1(kMprisBusName);
-    m_bus.asyncCall(release);
+    m_name->release();
 }
 
 void MprisMediaKeyTap::setPlaying(bool playing)

@@ -9,6 +9,8 @@
 #include <QVariantMap>
 #include <functional>
 
+class MprisBusName;
+
 inline constexpr char kMprisObjectPath[] = "/org/mpris/MediaPlayer2";
 
 // What the desktop may ask of the application through MPRIS beyond play and pause. Each may be
@@ -26,7 +28,8 @@ struct MprisApplicationCalls
 // The player as an MPRIS2 service on a bus: what the desktop shows (status, track) follows the
 // setters, and the transport calls that change the playing state reach the delegate as a
 // play/pause key-down and key-up. Raise and Quit go to the application's calls. It holds the
-// player's well-known name (kMprisBusName) while watching.
+// player's well-known name (kMprisBusName, or its instance name while another holds that; see
+// MprisBusName) while watching.
 class MprisMediaKeyTap : public QObject, public MediaKeyTap
 {
     Q_OBJECT
@@ -68,6 +71,7 @@ class MprisMediaKeyTap : public QObject, public MediaKeyTap
     MediaKeyDelegate* m_delegate;
     QDBusConnection m_bus;
     MprisApplicationCalls m_calls;
+    MprisBusName* m_name;
     bool m_watching = false;
     bool m_playing = true;
     QString m_title;

@@ -1,5 +1,6 @@
 #include "platform/gst/GstAudioPlayer.h"
 
+#include "config/PrintedText.h"
 #include "platform/gst/AudioOutput.h"
 #include "platform/gst/BusBridge.h"
 #include "platform/gst/FailureTexts.h"
@@ -179,7 +180,7 @@ void GstAudioPlayer::play()
         return;
     const QUrl& url = m_item->url();
     if (!url.isValid() || !gst_uri_is_valid(url.toEncoded().constData())) {
-        failAtStart({failureText::notAStreamAddress(url.toString()), false,
+        failAtStart({failureText::notAStreamAddress(redactedUrl(url)), false,
                      PlaybackFailure::Cause::NotFound});
         return;
     }

@@ -1,4 +1,5 @@
 #include "config/Logging.h"
+#include "config/PrintedText.h"
 #include "platform/gst/BusBridge.h"
 #include "platform/gst/FailureTexts.h"
 #include "platform/gst/GstAudioPlayer.h"
@@ -112,6 +113,6 @@ PlaybackFailure GstAudioPlayer::failureOf(GstMessage* message)
     report.code = error->code;
     report.message = QString::fromUtf8(error->message);
     report.debug = QString::fromUtf8(debugText.get());
-    qCDebug(lcAudio) << "pipeline error:" << report.message << report.debug;
+    qCDebug(lcAudio) << "pipeline error:" << report.message << redactCredentials(report.debug);
     return {report.message, isRecoverable(report), causeOf(report)};
 }

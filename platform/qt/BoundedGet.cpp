@@ -1,5 +1,7 @@
 #include "platform/qt/BoundedGet.h"
 
+#include "config/PrintedText.h"
+
 #include <QCoreApplication>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -97,7 +99,8 @@ void boundedGet(QNetworkAccessManager& manager,
     QObject::connect(reply, &QNetworkReply::finished, guard, [reply, body, take, finish, fail] {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid()) {
-            fail(reply->errorString());
+            // Qt names the address, credentials and all; the message goes to the log.
+            fail(redactCredentials(reply->errorString()));
             return;
         }
         if (!take())
@@ -108,7 +111,7 @@ void boundedGet(QNetworkAccessManager& manager,
                                  std::nullopt,
                                  {reply->rawHeader("ETag"), reply->rawHeader("Last-Modified")}};
         if (reply->error() != QNetworkReply::NoError)
-            response.transferError = reply->errorString();
+            response.transferError = redactCredentials(reply->errorString());
         (*finish)(response);
     });
 }

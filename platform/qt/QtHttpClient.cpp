@@ -1,7 +1,7 @@
 #include "platform/qt/QtHttpClient.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include "platform/qt/JsonReader.h"
+
 #include <QPointer>
 
 namespace {
@@ -73,13 +73,5 @@ void QtHttpClient::remember(const QUrl& url, quint64 request, const HttpValidato
 
 std::optional<QJsonValue> decodeJSON(const QByteArray& body)
 {
-    // QJsonDocument reads only an object or an array at the top; wrapping the body in an array
-    // reads any single value, and anything that is not exactly one value fails to parse.
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson('[' + body + ']', &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray() ||
-        document.array().size() != 1) {
-        return std::nullopt;
-    }
-    return document.array().first();
+    return readJsonValue(body);
 }

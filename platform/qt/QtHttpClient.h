@@ -35,5 +35,6 @@ class QtHttpClient : public QObject, public HttpClient
     QHash<QUrl, Remembered> m_validators;
 };
 
-// Decodes a body as one JSON value of any type (object, array, string, number, boolean or null).
+// Decodes a body as one JSON value of any type (object, array, string, number, boolean or null),
+// as readJsonValue reads it: a document with one odd value is read, not refused.
 std::optional<QJsonValue> decodeJSON(const QByteArray& body);

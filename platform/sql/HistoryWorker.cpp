@@ -1,10 +1,8 @@
 #include "platform/sql/HistoryWorker.h"
 
 #include "config/Logging.h"
-#include "config/Names.h"
+#include "config/PrintedText.h"
 #include "platform/sql/DatabaseFile.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -12,13 +10,6 @@ using namespace std::chrono_literals;
 
 // A write that found the file locked is tried again after a while that doubles up to a limit.
 constexpr std::chrono::milliseconds kLongestRetry = 30s;
-
-void printLine(const QString& line)
-{
-    // Like everything Palmora prints, in English.
-    std::fprintf(stderr, "%s: %s\n", kApplicationName, line.toLocal8Bit().constData());
-    std::fflush(stderr);
-}
 
 } // namespace
 
@@ -204,7 +195,7 @@ void HistoryWorker::stop(const QString& reason)
     m_state = State::Off;
     m_retry.stop();
     m_writes.clear();
-    printLine(QStringLiteral("history is off for this run: %1").arg(reason));
+    printNotice(QStringLiteral("history is off for this run: %1").arg(reason));
     emit savingStopped(reason);
 }
 
@@ -223,6 +214,7 @@ void HistoryWorker::startOver()
     }
     m_movedAside = true;
     m_state = State::Closed;
-    printLine(QStringLiteral("%1 was not a readable history; moved it to %2 and started a new one")
-                  .arg(m_connection.path(), *moved));
+    printNotice(
+        QStringLiteral("%1 was not a readable history; moved it to %2 and started a new one")
+            .arg(m_connection.path(), *moved));
 }

@@ -1,6 +1,7 @@
 #include "platform/update/AppcastUpdater.h"
 
 #include "config/Logging.h"
+#include "config/PrintedText.h"
 #include "platform/update/UpdateDialog.h"
 
 #include <QCoreApplication>
@@ -56,7 +57,7 @@ void AppcastUpdater::checkForUpdates()
     if (m_checking)
         return;
     m_checking = true;
-    qCDebug(lcUpdate) << "checking" << m_feedURL;
+    qCDebug(lcUpdate) << "checking" << redactedUrl(m_feedURL);
     // The network manager is shared and may outlive this updater with the request still running.
     m_http.get(m_feedURL, [self = QPointer<AppcastUpdater>(this)](const BoundedResponse& response) {
         if (!self)

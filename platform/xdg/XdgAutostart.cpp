@@ -1,6 +1,7 @@
 #include "platform/xdg/XdgAutostart.h"
 
 #include "config/AppId.h"
+#include "config/UserDirs.h"
 #include "platform/xdg/AutostartEntry.h"
 #include "platform/xdg/DesktopEntry.h"
 
@@ -22,8 +23,9 @@ QString XdgAutostart::entryPath() const
 
 bool XdgAutostart::isEnabled() const
 {
+    // Only a file is read: a pipe put there would hold the menu until someone wrote to it.
     QFile file(entryPath());
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
     // Desktops turn an entry off by marking it hidden rather than removing it.
     return !parseDesktopEntry(QString::fromUtf8(file.readAll())).hidden;
@@ -39,8 +41,8 @@ bool XdgAutostart::setEnabled(bool enabled, QString& error)
         error = QStringLiteral("could not remove %1: %2").arg(path, file.errorString());
         return false;
     }
-    if (!QDir().mkpath(m_directory)) {
-        error = QStringLiteral("could not create the folder %1").arg(m_directory);
+    if (const QString notMade = makeFolder(m_directory); !notMade.isEmpty()) {
+        error = notMade;
         return false;
     }
     QSaveFile file(path);
@@ -54,9 +56,5 @@ bool XdgAutostart::setEnabled(bool enabled, QString& error)
 
 QString xdgAutostartDirectory()
 {
-    const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    const QString base = QDir::isAbsolutePath(configHome)
-                             ? configHome
-                             : QDir::homePath() + QStringLiteral("/.config");
-    return base + QStringLiteral("/autostart");
+    return QDir(userConfigHome()).filePath(QStringLiteral("autostart"));
 }

@@ -23,6 +23,5 @@ class XdgAutostart : public Autostart
     const QString m_binaryPath;
 };
 
-// The user's autostart folder from the environment: $XDG_CONFIG_HOME/autostart when that is an
-// absolute path, else ~/.config/autostart.
+// The user's autostart folder: autostart under the XDG config directory (see userConfigHome).
 QString xdgAutostartDirectory();

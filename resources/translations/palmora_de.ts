@@ -125,6 +125,25 @@
     </message>
 </context>
 <context>
+    <name>SaveFailureNotice</name>
+    <message>
+        <source>Setting not saved</source>
+        <translation>Einstellung nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>%1. Palmora keeps it until you quit.</source>
+        <translation>%1. Palmora behält sie, bis Sie es beenden.</translation>
+    </message>
+    <message>
+        <source>Start at Login not turned on</source>
+        <translation>„Bei Anmeldung starten“ nicht eingeschaltet</translation>
+    </message>
+    <message>
+        <source>Start at Login not turned off</source>
+        <translation>„Bei Anmeldung starten“ nicht ausgeschaltet</translation>
+    </message>
+</context>
+<context>
     <name>SettingsMenu</name>
     <message>
         <source>Settings</source>

@@ -125,6 +125,25 @@
     </message>
 </context>
 <context>
+    <name>SaveFailureNotice</name>
+    <message>
+        <source>Setting not saved</source>
+        <translation>Ajuste no guardado</translation>
+    </message>
+    <message>
+        <source>%1. Palmora keeps it until you quit.</source>
+        <translation>%1. Palmora lo conserva hasta que lo cierre.</translation>
+    </message>
+    <message>
+        <source>Start at Login not turned on</source>
+        <translation>«Abrir al iniciar sesión» no activado</translation>
+    </message>
+    <message>
+        <source>Start at Login not turned off</source>
+        <translation>«Abrir al iniciar sesión» no desactivado</translation>
+    </message>
+</context>
+<context>
     <name>SettingsMenu</name>
     <message>
         <source>Settings</source>

@@ -125,6 +125,25 @@
     </message>
 </context>
 <context>
+    <name>SaveFailureNotice</name>
+    <message>
+        <source>Setting not saved</source>
+        <translation>Réglage non enregistré</translation>
+    </message>
+    <message>
+        <source>%1. Palmora keeps it until you quit.</source>
+        <translation>%1. Palmora le garde jusqu’à ce que vous le quittiez.</translation>
+    </message>
+    <message>
+        <source>Start at Login not turned on</source>
+        <translation>« Lancer à l’ouverture de session » non activé</translation>
+    </message>
+    <message>
+        <source>Start at Login not turned off</source>
+        <translation>« Lancer à l’ouverture de session » non désactivé</translation>
+    </message>
+</context>
+<context>
     <name>SettingsMenu</name>
     <message>
         <source>Settings</source>

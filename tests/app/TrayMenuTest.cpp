@@ -113,6 +113,11 @@ void TrayMenuTest::startAtLoginThatFailsIsSaidAndStaysTruthful()
     QCOMPARE(err.lines(),
              QStringList{"Palmora: could not turn on Start at Login: could not write /x: "
                          "Permission denied"});
+    // Told on screen too, where a listener who clicked looks.
+    QCOMPARE(m_shell->notifications.delivered.size(), 1);
+    QCOMPARE(m_shell->notifications.delivered.last(),
+             qMakePair(QStringLiteral("Start at Login not turned on"),
+                       QStringLiteral("could not write /x: Permission denied")));
     QVERIFY(!startAtLogin->isChecked());
 }
 

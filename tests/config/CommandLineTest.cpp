@@ -85,6 +85,8 @@ void CommandLineTest::refusesBadValues_data()
     QTest::newRow("escape sequence in an option") << QStringList{"--vol\x1b[31mume"};
     QTest::newRow("C1 control in a stray argument")
         << QStringList{"a" + QString(QChar(0x9B)) + "b\rc"};
+    QTest::newRow("credentials in a refused value")
+        << QStringList{"--stream-url", "ftp://ann:s3cret@radio.test/"};
 }
 
 void CommandLineTest::refusesBadValues()
@@ -96,6 +98,7 @@ void CommandLineTest::refusesBadValues()
     QCOMPARE(outcome.exitCode, 2);
     QVERIFY(!outcome.error.isEmpty());
     QVERIFY(!outcome.error.contains(QLatin1Char('\n')));
+    QVERIFY2(!outcome.error.contains(QLatin1String("s3cret")), qPrintable(outcome.error));
     // Control characters from the arguments are shown escaped, never written raw.
     for (const QString& argument : arguments) {
         for (const QChar c : argument) {

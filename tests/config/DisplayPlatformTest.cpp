@@ -9,6 +9,8 @@ class DisplayPlatformTest : public QObject
   private slots:
     void choosesPlatform_data();
     void choosesPlatform();
+    void saysWhenThereIsNoDisplay_data();
+    void saysWhenThereIsNoDisplay();
 };
 
 void DisplayPlatformTest::choosesPlatform_data()
@@ -51,6 +53,35 @@ void DisplayPlatformTest::choosesPlatform()
         // One line, naming what is lost.
         QVERIFY(!choice.notice.contains(QLatin1Char('\n')));
         QVERIFY(choice.notice.contains(QLatin1String("DISPLAY")));
+    }
+}
+
+void DisplayPlatformTest::saysWhenThereIsNoDisplay_data()
+{
+    QTest::addColumn<QByteArray>("qpaPlatform");
+    QTest::addColumn<QByteArray>("waylandDisplay");
+    QTest::addColumn<QByteArray>("x11Display");
+    QTest::addColumn<bool>("missing");
+
+    QTest::newRow("X11") << QByteArray() << QByteArray() << QByteArray(":0") << false;
+    QTest::newRow("Wayland") << QByteArray() << QByteArray("wayland-0") << QByteArray() << false;
+    QTest::newRow("neither") << QByteArray() << QByteArray() << QByteArray() << true;
+    QTest::newRow("neither, but offscreen chosen")
+        << QByteArray("offscreen") << QByteArray() << QByteArray() << false;
+}
+
+void DisplayPlatformTest::saysWhenThereIsNoDisplay()
+{
+    QFETCH(QByteArray, qpaPlatform);
+    QFETCH(QByteArray, waylandDisplay);
+    QFETCH(QByteArray, x11Display);
+    QFETCH(bool, missing);
+
+    const QString line = missingDisplay({qpaPlatform, waylandDisplay, x11Display});
+    QCOMPARE(!line.isEmpty(), missing);
+    if (missing) {
+        QCOMPARE(line, QStringLiteral("palmora: no display: set DISPLAY or WAYLAND_DISPLAY, or run "
+                                      "from a desktop session"));
     }
 }
 

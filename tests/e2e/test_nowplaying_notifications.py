@@ -2,8 +2,9 @@
 """Track notifications as the desktop keeps them, with dunst as the notification daemon and the
 bus watched from outside: five changes of track leave one Palmora notification (each Notify
 replaces the last one's id, with low urgency, the music category and the desktop entry); with
-announcements turned off in the settings file no Notify is sent at all; and quitting (through
-MPRIS Quit, and on SIGTERM and SIGHUP) withdraws the notification on show."""
+announcements turned off in the settings file (by hand, NotifyOnNewTrack=No) no Notify is sent
+at all; and quitting (through MPRIS Quit, and on SIGTERM and SIGHUP) withdraws the notification on
+show."""
 # e2e-timeout: 240
 
 import json
@@ -105,7 +106,8 @@ class Notifications(unittest.TestCase):
     def test_turned_off_in_the_settings_no_notify_is_sent(self):
         config = self.desktop.run_dir / "config" / "palmora"
         config.mkdir(parents=True, exist_ok=True)
-        (config / "palmora.conf").write_text("[General]\nNotifyOnNewTrack=false\n")
+        # As a listener writes it by hand.
+        (config / "palmora.conf").write_text("[General]\nNotifyOnNewTrack=No\n")
         self.launch()
         self.wait_for_titles(3)
         time.sleep(1)

@@ -2,7 +2,8 @@
 """The command line is read before any display is opened: with neither DISPLAY nor
 WAYLAND_DISPLAY, --help and --version print and exit 0, and an unknown option or a stream
 address that is not an http(s) address exits with status 2 and one line on standard error. An
-installation that has lost the shell module exits with status 1 and says what is missing."""
+installation that has lost the shell module exits with status 1 and says what is missing, and a
+launch with no display to open exits with status 1 and one line that says so."""
 # e2e-timeout: 60
 
 import os
@@ -52,6 +53,12 @@ class CommandLine(unittest.TestCase):
         app = self.run_app("help", "--help")
         self.assertEqual((app.returncode, app.stderr()), (0, ""))
         self.assertIn("--stream-url <url>", app.stdout())
+
+    def test_no_display(self):
+        app = self.run_app("no-display", "--stream-url", "http://127.0.0.1:9/listen")
+        self.assertEqual(app.returncode, 1)
+        self.assertEqual(app.stderr(), "palmora: no display: set DISPLAY or WAYLAND_DISPLAY, or "
+                                       "run from a desktop session\n")
 
     def test_missing_shell_module(self):
         with tempfile.TemporaryDirectory() as folder:

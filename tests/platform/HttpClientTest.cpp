@@ -17,6 +17,7 @@ class HttpClientTest : public QObject
     void answers_data();
     void answers();
     void connectionRefusedFails();
+    void errorsKeepCredentialsOut();
     void stalledAnswersFreeTheirConnections();
     void oversizedBodyIsDroppedAtTheCap_data();
     void oversizedBodyIsDroppedAtTheCap();
@@ -119,6 +120,23 @@ void HttpClientTest::connectionRefusedFails()
     QtHttpClient client(http);
     const HttpResult result = get(client, QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
     QVERIFY(std::holds_alternative<HttpFailure>(result));
+}
+
+void HttpClientTest::errorsKeepCredentialsOut()
+{
+    LocalHttpServer server;
+    server.route(QStringLiteral("/status"), {404, "gone", {}, false});
+    QUrl url = server.url(QStringLiteral("/status"));
+    url.setUserInfo(QStringLiteral("ann:s3cret"));
+    BoundedHttp http(QStringLiteral("Palmora/test"), kTestLimits);
+    std::optional<BoundedResponse> answer;
+    http.get(url, [&](const BoundedResponse& response) { answer = response; });
+    QTRY_VERIFY(answer);
+    // Qt's message names the address; it goes to the log.
+    QVERIFY(answer->transferError);
+    QVERIFY2(answer->transferError->contains(QLatin1String("***@127.0.0.1")),
+             qPrintable(*answer->transferError));
+    QVERIFY(!answer->transferError->contains(QLatin1String("s3cret")));
 }
 
 void HttpClientTest::stalledAnswersFreeTheirConnections()

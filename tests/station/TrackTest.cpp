@@ -78,6 +78,19 @@ void TrackTest::splitsStatusTitle_data()
     QTest::newRow("only the separator") << " - "
                                         << ""
                                         << "";
+    // Shown as written, never reordered: the title on screen is the one on air.
+    QTest::newRow("right-to-left override") << "Artist - \u202Egnos\u202C"
+                                            << "Artist"
+                                            << "gnos";
+    QTest::newRow("isolates") << "\u2067Artist\u2069 - \u2066Song\u2068\u2069"
+                              << "Artist"
+                              << "Song";
+    QTest::newRow("embeddings inside the separator") << "A \u202A-\u202B B"
+                                                     << "A"
+                                                     << "B";
+    QTest::newRow("marks stay") << "\u200FA - B\u200E"
+                                << "\u200FA"
+                                << "B\u200E";
 }
 
 void TrackTest::splitsStatusTitle()

@@ -21,7 +21,8 @@ Modules:
     layout    points inside the popover's buttons, from the screen's layout file
     sharpness how sharp a picture's edges are, against an SVG rendered at the same size
     audio     recording the null sink's monitor and analysing what was played
-    dbus      calls on the private bus, a StatusNotifierItem watcher and a notification recorder
+    dbus      calls on the private bus, a StatusNotifierItem watcher, a notification recorder
+              and a squatter on a name (squatter: the process it runs)
     bus_monitor  what dbus-monitor saw on the session bus
     system_bus   a private system bus with NetworkManager and logind stand-ins
     webserver a scriptable HTTP server on 127.0.0.1 (status documents and their faults)

@@ -1,5 +1,6 @@
 """The private session bus from a scenario: calls and properties (BusClient), and stand-in
-services run as child processes: a StatusNotifierItem watcher and a notification recorder.
+services run as child processes: a StatusNotifierItem watcher, a notification recorder, and a
+squatter that holds a name and answers nothing.
 """
 
 import json
@@ -95,6 +96,13 @@ class BusClient:
 
     def wait_for_name(self, name, timeout=10.0):
         wait_until(lambda: self.has_owner(name), timeout=timeout, what=f"{name} on the bus")
+
+    def owner_pid(self, name):
+        """The process id of the name's owner, or None while it has none."""
+        if not self.has_owner(name):
+            return None
+        return self.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                         "GetConnectionUnixProcessID", name, signature="s")
 
 
 def status_item_menu(bus, service, item_path="/StatusNotifierItem"):
@@ -204,3 +212,19 @@ class NotificationRecorder(ChildService):
 
     def wait_for_notifications(self, count=1, timeout=10.0):
         return self.wait_for_events("notify", count, timeout)
+
+
+class NameSquatter(Child):
+    """Holds `bus_name` on the session bus and serves nothing there, not even an error: calls to
+    it go unanswered until they time out. `python` is the interpreter to run it with: a copy
+    named like another program passes for that program in /proc/<pid>/exe. Ready once it owns
+    the name; stop() gives the name back."""
+
+    def __init__(self, env, bus_name, name="squatter", python=sys.executable):
+        self.bus_name = bus_name
+        super().__init__([python, "-m", "palmora_e2e.squatter", bus_name], name,
+                         env=package_env(env), ready=self._owns_name)
+
+    def _owns_name(self):
+        with BusClient(self.env["DBUS_SESSION_BUS_ADDRESS"]) as bus:
+            return bus.owner_pid(self.bus_name) == self.pid

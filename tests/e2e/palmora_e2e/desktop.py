@@ -242,6 +242,14 @@ class HeadlessDesktop:
         kwargs.setdefault("env", self.env)
         return subprocess.run(args, **kwargs)
 
+    def playerctl(self, *args, player="palmora"):
+        """Runs playerctl on `player` (None: no --player) as a desktop's media controls would;
+        returns its standard output as words (none when it failed: no such player, say)."""
+        chosen = ["--player", player] if player else []
+        result = self.run(["playerctl", *chosen, *args], capture_output=True, text=True,
+                          timeout=10)
+        return result.stdout.split() if result.returncode == 0 else []
+
     # -- starting ----------------------------------------------------------------------------
 
     def _launch(self):

@@ -1,9 +1,11 @@
 #include "platform/dbus/MprisMediaKeyTap.h"
 
 #include "PrivateBus.h"
+#include "platform/dbus/MprisBusName.h"
 #include "player/MediaKey.h"
 
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
@@ -66,6 +68,7 @@ class MprisMediaKeyTapTest : public QObject
     void init();
     void cleanup();
     void nameFollowsStartAndStop();
+    void aTakenNameGivesTheInstanceNameUntilItFrees();
     void properties_data();
     void properties();
     void transportCalls_data();
@@ -155,6 +158,36 @@ void MprisMediaKeyTapTest::nameFollowsStartAndStop()
 
     m_tap->startWatchingMediaKeys();
     QTRY_VERIFY(PrivateBus::hasOwner(m_client, name));
+}
+
+void MprisMediaKeyTapTest::aTakenNameGivesTheInstanceNameUntilItFrees()
+{
+    const QString name = QString::fromLatin1(kMprisBusName);
+    const QString instance = mprisInstanceName(name, QCoreApplication::applicationPid());
+    QCOMPARE(instance, QStringLiteral("org.mpris.MediaPlayer2.palmora.instance%1")
+                           .arg(QCoreApplication::applicationPid()));
+    m_tap->stopWatchingMediaKeys();
+    QTRY_VERIFY(!PrivateBus::hasOwner(m_client, name));
+
+    // A squatter takes the name and serves nothing there.
+    QDBusConnection squatter = m_bus->connect(QStringLiteral("squatter"));
+    QVERIFY(squatter.interface()->registerService(name).isValid());
+    m_tap->startWatchingMediaKeys();
+    QTRY_VERIFY(PrivateBus::hasOwner(m_client, instance));
+    QCOMPARE(m_client.interface()->serviceOwner(name).value(), squatter.baseService());
+    auto status = QDBusMessage::createMethodCall(instance, QString::fromLatin1(kMprisObjectPath),
+                                                 kProperties, QStringLiteral("Get"));
+    status << kPlayer << QStringLiteral("PlaybackStatus");
+    QCOMPARE(PrivateBus::call(m_client, status).type(), QDBusMessage::ReplyMessage);
+
+    // Once it leaves, the player has the plain name alone.
+    squatter.interface()->unregisterService(name);
+    QTRY_VERIFY(PrivateBus::hasOwner(m_client, name) &&
+                m_client.interface()->serviceOwner(name).value() != squatter.baseService());
+    QTRY_VERIFY(!PrivateBus::hasOwner(m_client, instance));
+    QCOMPARE(property(kPlayer, QStringLiteral("PlaybackStatus")).toString(),
+             QStringLiteral("Playing"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("squatter"));
 }
 
 void MprisMediaKeyTapTest::properties_data()

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 class AutostartTest : public QObject
 {
@@ -22,6 +23,7 @@ class AutostartTest : public QObject
     void entryIsValidAndStartsThatPath();
     void enableWritesTheEntryAndDisableRemovesIt();
     void hiddenEntryCountsAsOff();
+    void pipeAtTheEntryCountsAsOff();
     void failureToWriteIsSaidAndNothingIsLeft();
     void folderFollowsTheEnvironment_data();
     void folderFollowsTheEnvironment();
@@ -191,6 +193,13 @@ void AutostartTest::hiddenEntryCountsAsOff()
     QString error;
     QVERIFY(autostart.setEnabled(true, error));
     QVERIFY(autostart.isEnabled());
+}
+
+void AutostartTest::pipeAtTheEntryCountsAsOff()
+{
+    XdgAutostart autostart(m_config->path(), QStringLiteral("/opt/palmora/palmora"));
+    QCOMPARE(mkfifo(QFile::encodeName(autostart.entryPath()).constData(), 0600), 0);
+    QVERIFY(!autostart.isEnabled()); // at once, not once someone writes to the pipe
 }
 
 void AutostartTest::failureToWriteIsSaidAndNothingIsLeft()

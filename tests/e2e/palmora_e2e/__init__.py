@@ -9,6 +9,9 @@ Modules:
               waited for, and stopped by pid
     pids      process identity (pid and start time) and termination
     tray      tray hosts a desktop starts, or a scenario starts late, kills and restarts
+    panels_wayland  real Wayland desktops as tray hosts (sway with waybar, GNOME Shell with the
+              AppIndicator extension), each the desktop's compositor too, with its input and
+              screenshots; virtual_input and shell_remote are their input helpers
     proc      running the app binary
     station   the demo station; icecast: a real streaming server fed by ffmpeg
     atspi     the app's objects on the accessibility bus (names, descriptions, states, text),

@@ -66,12 +66,14 @@ _BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Confi
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
-  <keep_umask/>
+  {keep_umask}
   <listen>unix:dir={socket_dir}</listen>
   <auth>EXTERNAL</auth>
   <!-- Empty on purpose: an activated service would outlive the bus. -->
   <servicedir>{service_dir}</servicedir>
+  {more_services}
   <policy context="default">
+    {other_users}
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
     <allow own="*"/>
@@ -171,6 +173,10 @@ class HeadlessDesktop:
             return
         for name in reversed(list(self.processes)):
             process = self.processes.pop(name)
+            if name == "dbus" and process.pid is not None:
+                # What the bus started for the desktop's shell ends with it.
+                for pid in pids.children_of(process.pid):
+                    pids.terminate(pid, pids.start_time(pid))
             process.stop()
             if name in X_SERVERS:
                 _remove_stale_x_lock(self.display, process.pid)
@@ -249,7 +255,9 @@ class HeadlessDesktop:
         self.run_dir = Path(tempfile.mkdtemp(prefix="palmora-e2e-"))
         try:
             self._make_dirs()
-            if self.wayland:
+            if self._host_is_compositor():
+                self._start_host_compositor_and_bus()
+            elif self.wayland:
                 self._start_compositor_and_bus()
             else:
                 self._start_xvfb_and_bus()
@@ -261,7 +269,7 @@ class HeadlessDesktop:
                                          ready=self._a11y_ready))
             parts.append(self._child("pulseaudio", self._sound_server_args(),
                                      ready=self._pulse_ready))
-            if self.tray:
+            if self.tray and not self._host_is_compositor():
                 self.tray_host = tray_host(self.tray, self.env, log=self._log(self.tray))
                 parts.append(self.tray_host)
             if self.notifyd:
@@ -285,8 +293,17 @@ class HeadlessDesktop:
             (self.run_dir / sub).mkdir()
         (self.run_dir / "runtime").mkdir(mode=0o700)
         os.chmod(self.run_dir / "runtime", 0o700)
+        host = HOSTS.get(self.tray)
+        # A host that runs as a user of its own gets a socket anyone may open, in a run dir
+        # others may pass through; one that needs the desktop's services has the bus start them
+        # (and the desktop ends them: see stop()).
+        others = getattr(host, "bus_admits_other_users", False)
         (self.run_dir / "bus.conf").write_text(_BUS_CONFIG.format(
-            socket_dir=self.run_dir / "dbus", service_dir=self.run_dir / "dbus-services"))
+            socket_dir=self.run_dir / "dbus", service_dir=self.run_dir / "dbus-services",
+            keep_umask="" if others else "<keep_umask/>",
+            other_users='<allow user="*"/>' if others else "",
+            more_services="<standard_session_servicedirs/>"
+            if getattr(host, "bus_starts_services", False) else ""))
         (self.run_dir / "session.pa").write_text(_PULSE_SCRIPT.format(
             sink=NULL_SINK, socket=self.run_dir / "pulse" / "native"))
         # Clients must never spawn a sound server of their own.
@@ -331,6 +348,24 @@ class HeadlessDesktop:
         weston.wait_ready(STARTUP_TIMEOUT)
         self.wayland_display = WAYLAND_SOCKET
         self.bus_address = bus.read_line(STARTUP_TIMEOUT)
+
+    def _host_is_compositor(self):
+        return getattr(HOSTS.get(self.tray), "compositor", False)
+
+    def _start_host_compositor_and_bus(self):
+        """A tray host that is a whole desktop (palmora_e2e.panels_wayland): the bus first, which
+        its panel joins, then the host, whose XWayland server is the display."""
+        bus = self._spawn(self._bus_daemon())
+        self.bus_address = bus.read_line(STARTUP_TIMEOUT)
+        self._build_env()
+        self.tray_host = tray_host(self.tray, self.env, log=self._log(self.tray))
+        self._spawn(self.tray_host)
+        try:
+            self.tray_host.wait_ready()
+        finally:
+            self.processes.update((child.name, child) for child in self.tray_host.children())
+        self.display = self.tray_host.display
+        self.wayland_display = self.tray_host.wayland_display
 
     def _bus_daemon(self):
         return self._child("dbus", ["dbus-daemon", f"--config-file={self.run_dir / 'bus.conf'}",
@@ -396,11 +431,13 @@ class HeadlessDesktop:
             self.overrides["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         if self.display:
             self.overrides["DISPLAY"] = self.display
-        if self.wayland:
+        if self.wayland or self.wayland_display:
             # As a Wayland session sets it: the platform is left for the app to choose.
             del self.overrides["QT_QPA_PLATFORM"]
             self.overrides["WAYLAND_DISPLAY"] = self.wayland_display
             self.overrides["XDG_SESSION_TYPE"] = "wayland"
+        if self.tray_host is not None:
+            self.overrides.update(getattr(self.tray_host, "client_env", {}))
         self.env = _clean_environ()
         for name in ("DISPLAY", "QT_QPA_PLATFORM"):
             self.env.pop(name, None)

@@ -17,6 +17,7 @@ import subprocess
 
 from .child import Child
 from .dbus import StatusNotifierWatcher
+from .panels_wayland import GnomeShellPanel, SwayPanel
 
 
 class Trayer(Child):
@@ -43,6 +44,9 @@ HOSTS = {
     "trayer": Trayer,
     # A StatusNotifierItem host as a stand-in that records what registers.
     "sni-watcher": StatusNotifierWatcher,
+    # Real Wayland desktops, compositor and panel (palmora_e2e.panels_wayland).
+    "sway": SwayPanel,
+    "gnome": GnomeShellPanel,
 }
 
 

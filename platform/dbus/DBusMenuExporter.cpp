@@ -207,8 +207,10 @@ bool DBusMenuExporter::handleEvent(int id, const QString& eventId)
     } else if (eventId == QLatin1String("clicked") && id != 0) {
         // After the reply: what the action does may take a while, or end the application.
         QAction* action = m_actions.value(id);
-        if (action->isEnabled())
+        if (action->isEnabled()) {
             QTimer::singleShot(0, action, &QAction::trigger);
+            emit itemClicked();
+        }
     }
     return true;
 }

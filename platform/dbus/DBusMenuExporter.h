@@ -47,6 +47,8 @@ class DBusMenuExporter : public QObject, public QDBusContext
   signals:
     // The host opened the root menu.
     void menuOpened();
+    // The host clicked an enabled item; its action is triggered right after this.
+    void itemClicked();
     void layoutUpdated(uint revision, int parent);
 
   protected:

@@ -354,9 +354,13 @@ void StatusNotifierItemTest::hostClickTriggersTheAction()
     const int quitId = root.children.at(4).id;
     QSignalSpy quit(m_quit, &QAction::triggered);
 
+    // GNOME's extension hands over a token with each click on an item: its launch ends.
+    call(kItemPath, kItemInterface, QStringLiteral("ProvideXdgActivationToken"),
+         {QStringLiteral("menu-click")});
     call(QStringLiteral("/StatusNotifierItem/Menu"), kMenuInterface, QStringLiteral("Event"),
          {notifyId, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
     QTRY_VERIFY(!m_notify->isChecked());
+    QTRY_COMPARE(m_endedLaunches, QStringList{"menu-click"});
     // A disabled item does nothing.
     call(QStringLiteral("/StatusNotifierItem/Menu"), kMenuInterface, QStringLiteral("Event"),
          {quitId, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});

@@ -276,7 +276,8 @@ class GnomeShellPanel(CompositorHost):
                            f"{self.name}-shell", env=self.shell_env, log=self._log("shell"),
                            ready=self._shell_ready)
         self.input = InputHelper("palmora_e2e.shell_remote",
-                                 ["--address", self.env["DBUS_SESSION_BUS_ADDRESS"]],
+                                 ["--address", self.env["DBUS_SESSION_BUS_ADDRESS"],
+                                  "--width", WIDTH, "--height", HEIGHT],
                                  f"{self.name}-input", self.env, self._log("input"))
         self.shell.spawn()
         return self

@@ -11,6 +11,7 @@ on the XWayland display, the watcher's own list of items, MPRIS Volume and Playb
 the assertions on where the popover opens.
 """
 
+import re
 import shutil
 import time
 import unittest
@@ -101,7 +102,8 @@ class RealPanel:
         items = self.bus.get_property(WATCHER, WATCHER_PATH, WATCHER,
                                       "RegisteredStatusNotifierItems")
         for item in items:
-            service = item.split("/", 1)[0]
+            # "service/path" (waybar) or "service@path" (GNOME's extension)
+            service = re.split(r"[@/]", item, maxsplit=1)[0]
             try:
                 pid = self.bus.call("org.freedesktop.DBus", "/org/freedesktop/DBus",
                                     "org.freedesktop.DBus", "GetConnectionUnixProcessID",

@@ -12,9 +12,11 @@ palmora_e2e.virtual_input (move, press, release, wheel, key, sync) plus
     keysym KEYSYM             presses and releases an X keysym (0xff1b Escape)
 
 Each command is answered "ok" (or "error: ..."), and "ready" is printed once the session runs.
-A session's pointer moves by steps only: `move` first pushes it into the top left corner.
+A session's pointer moves by steps only: the first `move` pushes it into the bottom right corner
+(the top left one is the shell's hot corner, which opens the overview), and each one after steps
+from where the last one left it.
 
-    python3 -m palmora_e2e.shell_remote --address BUS
+    python3 -m palmora_e2e.shell_remote --address BUS --width 1280 --height 800
 """
 
 import argparse
@@ -35,7 +37,9 @@ PRESSED = True
 
 
 class ShellRemote:
-    def __init__(self, address):
+    def __init__(self, address, width, height):
+        self.corner = (width - 1, height - 1)
+        self.pointer = None
         self.bus = dbus.bus.BusConnection(address)
         self.bus.request_name(SCREENSHOT_CALLER, dbus.bus.NAME_FLAG_DO_NOT_QUEUE)
         manager = self.bus.get_object(REMOTE_DESKTOP, REMOTE_DESKTOP_PATH)
@@ -49,8 +53,13 @@ class ShellRemote:
         command, args = words[0], words[1:]
         session = self.session
         if command == "move":
-            session.NotifyPointerMotionRelative(-FAR, -FAR)
-            session.NotifyPointerMotionRelative(float(args[0]), float(args[1]))
+            if self.pointer is None:
+                session.NotifyPointerMotionRelative(FAR, FAR)
+                self.pointer = self.corner
+            x, y = int(args[0]), int(args[1])
+            session.NotifyPointerMotionRelative(float(x - self.pointer[0]),
+                                                float(y - self.pointer[1]))
+            self.pointer = (x, y)
         elif command in ("press", "release"):
             session.NotifyPointerButton(int(args[0]), command == "press")
         elif command == "wheel":
@@ -73,9 +82,11 @@ class ShellRemote:
 def main(argv=None):
     parser = argparse.ArgumentParser(prog="python3 -m palmora_e2e.shell_remote")
     parser.add_argument("--address", required=True, help="the desktop's session bus")
+    parser.add_argument("--width", type=int, required=True, help="the screen's width")
+    parser.add_argument("--height", type=int, required=True, help="the screen's height")
     args = parser.parse_args(argv)
     try:
-        remote = ShellRemote(args.address)
+        remote = ShellRemote(args.address, args.width, args.height)
     except dbus.exceptions.DBusException as error:
         print(f"shell remote: {error}", file=sys.stderr)
         return 1

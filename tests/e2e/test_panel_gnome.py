@@ -1,0 +1,126 @@
+#!/usr/bin/python3
+"""Palmora on GNOME Shell 43 (Wayland, headless) with the AppIndicator extension, as a listener
+uses it with a mouse (a remote-desktop session of Mutter's). Palmora runs on the shell's
+XWayland, its icon in the top bar's status area:
+- the extension's watcher lists the item, and the top bar draws it in colour (not "..."), which
+  the screenshot's crop shows enlarged;
+- the popover opens by itself at launch past the top bar, over the icon;
+- a click on the icon opens the extension's menu (it opens menus on a click), which closes the
+  popover, and whose first item, Show Palmora, opens the popover at the icon, with no busy
+  pointer left after it;
+- a double click activates the item with the click's screen position: the popover opens under
+  it, past the bar;
+- the wheel over the icon turns MPRIS Volume, 5 % a notch; the menu's Pause and Play work;
+- the extension turned off and on again (the panel restarting) brings the icon back.
+A click elsewhere does not close the popover: it is an override-redirect X window, and the shell
+tells no X client of clicks on its own surfaces. That check is kept as an expected failure."""
+# e2e-timeout: 240
+# e2e-run-serial: GNOME Shell is heavy, and the extension tells a double click by its timing
+
+import time
+import unittest
+
+from PIL import Image, ImageChops
+
+from palmora_e2e import scenario
+from palmora_e2e.real_panel import RealPanel
+from palmora_e2e.util import artifact_path, wait_until
+
+# Longer than GNOME's double click (400 ms): the next click is a click of its own.
+BETWEEN_CLICKS = 0.8
+# Where the pointer rests when its picture is compared: on the empty desktop.
+REST = (600, 500)
+
+
+class OnGnome(RealPanel, unittest.TestCase):
+    HOST = "gnome"
+    PROGRAMS = ("gnome-shell", "xprop")
+
+    def click_icon(self, double=False):
+        icon = self.icon()
+        centre = (icon.x + icon.width // 2, icon.y + icon.height // 2)
+        self.host.click(*centre)
+        if double:
+            self.host.click(*centre)
+        time.sleep(BETWEEN_CLICKS)
+        return icon
+
+    def close_menu(self):
+        self.host.input.command("keysym", hex(self.host.ESCAPE))
+        time.sleep(0.3)
+
+    def pointer_picture(self, name):
+        """The pointer as drawn at REST: the screenshot with it, less the one without."""
+        self.host.move(*REST)
+        time.sleep(0.3)
+        box = (REST[0] - 8, REST[1] - 8, REST[0] + 40, REST[1] + 40)
+        drawn = Image.open(self.host.screenshot(f"{name}-pointer", cursor=True)).crop(box)
+        bare = Image.open(self.host.screenshot(f"{name}-bare")).crop(box)
+        drawn.save(artifact_path(f"{name}-pointer-crop.png"))
+        return ImageChops.difference(drawn.convert("RGB"), bare.convert("RGB")).getbbox(), drawn
+
+    def test_1_icon_registered_and_drawn(self):
+        wait_until(self.registered, timeout=10, what="the extension's watcher to list the item")
+        self.assert_icon_drawn(self.icon(), "panel")
+        print(f"\nthe top bar {self.panel}, icon {self.icon()}")
+
+    def test_2_opens_by_itself_past_the_bar(self):
+        popover = wait_until(self.popover, timeout=10, what="the popover to open by itself")
+        self.assert_at_the_icon(popover, self.icon())
+        self.host.screenshot("popover-by-itself")
+
+    def test_3_click_opens_the_menu_whose_show_palmora_opens_it(self):
+        _, normal = self.pointer_picture("before")
+        self.click_icon()
+        self.wait_no_popover("the menu opening to close the popover")
+        self.click_menu_item("Show", "menu-show-palmora")
+        icon = self.icon()
+        popover = self.wait_popover("Show Palmora to open the popover")
+        self.assert_at_the_icon(popover, icon)
+        self.host.screenshot("popover-from-show-palmora")
+        # The launch the shell began for the menu's activation has ended: the pointer is the
+        # arrow it was, not the busy one.
+        time.sleep(1)
+        _, after = self.pointer_picture("after")
+        self.assertIsNone(ImageChops.difference(normal.convert("RGB"), after.convert("RGB"))
+                          .getbbox(), "the pointer is not the arrow it was: a busy pointer?")
+
+    def test_4_second_click_closes_it(self):
+        if self.popover() is None:
+            self.skipTest("the popover did not open")
+        self.click_icon()
+        self.wait_no_popover("a click on the icon (its menu opening) to close the popover")
+        self.close_menu()
+
+    def test_5_double_click_opens_it_under_the_click(self):
+        self.assertIsNone(self.popover())
+        icon = self.click_icon(double=True)
+        popover = self.wait_popover("a double click on the icon to open the popover")
+        print(f"\npopover at {popover} for a double click on the icon at {icon}")
+        self.assert_at_the_icon(popover, icon)
+        self.host.screenshot("popover-from-double-click")
+
+    @unittest.expectedFailure
+    def test_6_click_elsewhere_closes(self):
+        if self.popover() is None:
+            self.click_icon(double=True)
+            self.wait_popover("a double click on the icon to open the popover")
+        self.host.click(*REST)
+        self.wait_no_popover("a click on the desktop to close the popover")
+
+    def test_7_wheel_turns_the_volume(self):
+        self.check_wheel_turns_the_volume(self.icon())
+
+    def test_8_menu_pauses_and_plays(self):
+        for item, wanted in (("Pause", "Paused"), ("Play", "Playing")):
+            self.click_icon()
+            self.click_menu_item(item, f"menu-to-{wanted.lower()}")
+            wait_until(lambda: self.status() == wanted, timeout=5,
+                       what=f"the menu's {item} to make it {wanted}")
+
+    def test_9_panel_restart_brings_the_icon_back(self):
+        self.check_panel_restart()
+
+
+if __name__ == "__main__":
+    scenario.main()

@@ -60,14 +60,10 @@ class OnGnome(RealPanel, unittest.TestCase):
         return ImageChops.difference(drawn.convert("RGB"), bare.convert("RGB")).getbbox(), drawn
 
     def test_1_icon_registered_and_drawn(self):
-        wait_until(self.registered, timeout=10, what="the extension's watcher to list the item")
-        self.assert_icon_drawn(self.icon(), "panel")
-        print(f"\nthe top bar {self.panel}, icon {self.icon()}")
+        self.check_icon_registered_and_drawn()
 
     def test_2_opens_by_itself_past_the_bar(self):
-        popover = wait_until(self.popover, timeout=10, what="the popover to open by itself")
-        self.assert_at_the_icon(popover, self.icon())
-        self.host.screenshot("popover-by-itself")
+        self.check_opens_by_itself()
 
     def test_3_click_opens_the_menu_whose_show_palmora_opens_it(self):
         _, normal = self.pointer_picture("before")

@@ -43,14 +43,10 @@ class OnSway(RealPanel, unittest.TestCase):
         self.wait_no_popover("Escape to close the popover")
 
     def test_1_icon_registered_and_drawn(self):
-        wait_until(self.registered, timeout=10, what="waybar's watcher to list the item")
-        self.assert_icon_drawn(self.icon(), "panel")
-        print(f"\nwaybar's bar {self.panel}, icon {self.icon()}")
+        self.check_icon_registered_and_drawn()
 
     def test_2_opens_by_itself_past_the_bar(self):
-        popover = wait_until(self.popover, timeout=10, what="the popover to open by itself")
-        self.assert_at_the_icon(popover, self.icon())
-        self.host.screenshot("popover-by-itself")
+        self.check_opens_by_itself()
         self.close_with_escape()
 
     def test_3_click_opens_at_the_icon_and_a_second_closes(self):

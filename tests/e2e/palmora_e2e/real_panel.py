@@ -148,6 +148,17 @@ class RealPanel:
 
     # -- checks --------------------------------------------------------------------------------
 
+    def check_icon_registered_and_drawn(self):
+        wait_until(self.registered, timeout=10, what="the panel's watcher to list the item")
+        icon = self.icon()
+        self.assert_icon_drawn(icon, "panel")
+        print(f"\n{self.HOST}'s panel {self.panel}, icon {icon}")
+
+    def check_opens_by_itself(self):
+        popover = wait_until(self.popover, timeout=10, what="the popover to open by itself")
+        self.assert_at_the_icon(popover, self.icon())
+        self.host.screenshot("popover-by-itself")
+
     def assert_icon_drawn(self, icon, name):
         self.assertIsNotNone(icon)
         # A drawn icon, not a blank square or a placeholder of the host's.

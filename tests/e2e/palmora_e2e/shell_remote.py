@@ -24,6 +24,8 @@ import sys
 
 import dbus
 
+from .util import serve_commands
+
 REMOTE_DESKTOP = "org.gnome.Mutter.RemoteDesktop"
 REMOTE_DESKTOP_PATH = "/org/gnome/Mutter/RemoteDesktop"
 SESSION = "org.gnome.Mutter.RemoteDesktop.Session"
@@ -90,17 +92,8 @@ def main(argv=None):
     except dbus.exceptions.DBusException as error:
         print(f"shell remote: {error}", file=sys.stderr)
         return 1
-    print("ready", flush=True)
-    for line in sys.stdin:
-        words = line.split()
-        if not words:
-            continue
-        try:
-            remote.handle(words)
-            print("ok", flush=True)
-        except (dbus.exceptions.DBusException, RuntimeError, ValueError, IndexError) as error:
-            print(f"error: {error}", flush=True)
-    return 0
+    return serve_commands(remote.handle, (dbus.exceptions.DBusException, RuntimeError,
+                                          ValueError, IndexError))
 
 
 if __name__ == "__main__":

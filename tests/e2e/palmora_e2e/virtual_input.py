@@ -27,6 +27,8 @@ import struct
 import sys
 import time
 
+from .util import serve_commands
+
 POINTER_MANAGER = "zwlr_virtual_pointer_manager_v1"
 KEYBOARD_MANAGER = "zwp_virtual_keyboard_manager_v1"
 SEAT = "wl_seat"
@@ -225,23 +227,10 @@ def main(argv=None):
     args = parser.parse_args(argv)
     try:
         devices = VirtualInput(os.path.abspath(args.display), args.width, args.height)
+        return serve_commands(devices.handle)
     except (OSError, WaylandError) as error:
         print(f"virtual input: {error}", file=sys.stderr)
         return 1
-    print("ready", flush=True)
-    for line in sys.stdin:
-        words = line.split()
-        if not words:
-            continue
-        try:
-            devices.handle(words)
-            print("ok", flush=True)
-        except ValueError as error:
-            print(f"error: {error}", flush=True)
-        except (OSError, WaylandError) as error:
-            print(f"virtual input: {error}", file=sys.stderr)
-            return 1
-    return 0
 
 
 if __name__ == "__main__":

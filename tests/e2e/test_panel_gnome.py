@@ -6,14 +6,15 @@ XWayland, its icon in the top bar's status area:
   the screenshot's crop shows enlarged;
 - the popover opens by itself at launch past the top bar, over the icon;
 - a click on the icon opens the extension's menu (it opens menus on a click), which closes the
-  popover, and whose first item, Show Palmora, opens the popover at the icon, with no busy
-  pointer left after it;
+  popover, and whose first item, Show Palmora, opens the popover at the icon;
 - a double click activates the item with the click's screen position: the popover opens under
   it, past the bar;
+- after either, no busy pointer is left (the shell hands over an activation token each time);
 - the wheel over the icon turns MPRIS Volume, 5 % a notch; the menu's Pause and Play work;
 - the extension turned off and on again (the panel restarting) brings the icon back.
 A click elsewhere does not close the popover: it is an override-redirect X window, and the shell
-tells no X client of clicks on its own surfaces. That check is kept as an expected failure."""
+tells no X client of clicks on its own surfaces (nor gives such a window the keyboard, so Escape
+does not close it here either). That check is kept as an expected failure."""
 # e2e-timeout: 240
 # e2e-run-serial: GNOME Shell is heavy, and the extension tells a double click by its timing
 
@@ -49,15 +50,22 @@ class OnGnome(RealPanel, unittest.TestCase):
         self.host.input.command("keysym", hex(self.host.ESCAPE))
         time.sleep(0.3)
 
-    def pointer_picture(self, name):
-        """The pointer as drawn at REST: the screenshot with it, less the one without."""
-        self.host.move(*REST)
+    @classmethod
+    def pointer_picture(cls, name):
+        """The pointer as drawn at REST, on the empty desktop (artifact `name`-pointer.png)."""
+        cls.host.move(*REST)
         time.sleep(0.3)
         box = (REST[0] - 8, REST[1] - 8, REST[0] + 40, REST[1] + 40)
-        drawn = Image.open(self.host.screenshot(f"{name}-pointer", cursor=True)).crop(box)
-        bare = Image.open(self.host.screenshot(f"{name}-bare")).crop(box)
+        drawn = Image.open(cls.host.screenshot(f"{name}-pointer", cursor=True)).crop(box)
         drawn.save(artifact_path(f"{name}-pointer-crop.png"))
-        return ImageChops.difference(drawn.convert("RGB"), bare.convert("RGB")).getbbox(), drawn
+        return drawn.convert("RGB")
+
+    def assert_no_busy_pointer(self, name):
+        # The launch the shell began with the activation token it handed over has ended: the
+        # pointer is the arrow it was, not the busy one.
+        time.sleep(1)
+        self.assertIsNone(ImageChops.difference(self.arrow, self.pointer_picture(name)).getbbox(),
+                          f"the pointer is not the arrow it was (see {name}-pointer-crop.png)")
 
     def test_1_icon_registered_and_drawn(self):
         self.check_icon_registered_and_drawn()
@@ -66,7 +74,7 @@ class OnGnome(RealPanel, unittest.TestCase):
         self.check_opens_by_itself()
 
     def test_3_click_opens_the_menu_whose_show_palmora_opens_it(self):
-        _, normal = self.pointer_picture("before")
+        type(self).arrow = self.pointer_picture("arrow")
         self.click_icon()
         self.wait_no_popover("the menu opening to close the popover")
         self.click_menu_item("Show", "menu-show-palmora")
@@ -74,12 +82,7 @@ class OnGnome(RealPanel, unittest.TestCase):
         popover = self.wait_popover("Show Palmora to open the popover")
         self.assert_at_the_icon(popover, icon)
         self.host.screenshot("popover-from-show-palmora")
-        # The launch the shell began for the menu's activation has ended: the pointer is the
-        # arrow it was, not the busy one.
-        time.sleep(1)
-        _, after = self.pointer_picture("after")
-        self.assertIsNone(ImageChops.difference(normal.convert("RGB"), after.convert("RGB"))
-                          .getbbox(), "the pointer is not the arrow it was: a busy pointer?")
+        self.assert_no_busy_pointer("after-show-palmora")
 
     def test_4_second_click_closes_it(self):
         if self.popover() is None:
@@ -95,6 +98,7 @@ class OnGnome(RealPanel, unittest.TestCase):
         print(f"\npopover at {popover} for a double click on the icon at {icon}")
         self.assert_at_the_icon(popover, icon)
         self.host.screenshot("popover-from-double-click")
+        self.assert_no_busy_pointer("after-double-click")
 
     @unittest.expectedFailure
     def test_6_click_elsewhere_closes(self):

@@ -178,8 +178,8 @@ class HeadlessDesktop:
                 for pid in pids.children_of(process.pid):
                     pids.terminate(pid, pids.start_time(pid))
             process.stop()
-            if name in X_SERVERS:
-                _remove_stale_x_lock(self.display, process.pid)
+            # Whichever server (Xvfb, weston's or a panel's compositor's XWayland) held it.
+            _remove_stale_x_lock(self.display, process.pid)
         if self.run_dir is not None and not self.keep_run_dir:
             shutil.rmtree(self.run_dir, ignore_errors=True)
 
@@ -451,12 +451,9 @@ def _clean_environ():
     return env
 
 
-# What holds an X display's lock file: Xvfb, or weston for its XWayland server.
-X_SERVERS = ("xvfb", "weston")
-
-
 def _remove_stale_x_lock(display, pid):
-    # The server removes its lock itself unless it had to be killed.
+    # The server removes its lock itself unless it had to be killed; the lock names the process
+    # that holds the display (Xvfb, or the compositor that runs XWayland).
     if not display:
         return
     number = display.lstrip(":")
@@ -500,8 +497,7 @@ def _stop_from_state(state_dir):
     display = next((line[8:] for line in env.splitlines() if line.startswith("DISPLAY=")), None)
     for name, pid, started in reversed(entries):
         pids.terminate(int(pid), int(started))
-        if name in X_SERVERS:
-            _remove_stale_x_lock(display, int(pid))
+        _remove_stale_x_lock(display, int(pid))
     run_file = state_dir / "run_dir"
     run_dir = run_file.read_text().strip() if run_file.exists() else ""
     if run_dir.startswith(tempfile.gettempdir() + "/palmora-e2e-") and \

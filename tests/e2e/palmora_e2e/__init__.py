@@ -45,5 +45,8 @@ the desktop (its log among the desktop's logs), and `desktop.tray_host` is the o
 scenario can kill() and start() again; tray_host("<key>", env) makes one to start later. A host
 of several processes (a compositor and its panel) holds several Child objects, spawns them in
 spawn(), waits in wait_ready() and lists them in children(), so the desktop and the CTest
-fixture stop each of them by pid. Packages a host needs go into scripts/install-deps.
+fixture stop each of them by pid. A host that is a whole desktop (its own compositor, whose
+XWayland is the display: panels_wayland) says so with `compositor = True`, and the desktop starts
+it in place of its display server, after the bus. Packages a host needs go into
+scripts/install-deps.
 """

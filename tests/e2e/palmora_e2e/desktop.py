@@ -173,10 +173,8 @@ class HeadlessDesktop:
             return
         for name in reversed(list(self.processes)):
             process = self.processes.pop(name)
-            if name == "dbus" and process.pid is not None:
-                # What the bus started for the desktop's shell ends with it.
-                for pid in pids.children_of(process.pid):
-                    pids.terminate(pid, pids.start_time(pid))
+            if name == "dbus" and process.running():
+                _stop_bus_services(process.pid)
             process.stop()
             # Whichever server (Xvfb, weston's or a panel's compositor's XWayland) held it.
             _remove_stale_x_lock(self.display, process.pid)
@@ -451,6 +449,12 @@ def _clean_environ():
     return env
 
 
+def _stop_bus_services(bus_pid):
+    # What the bus started for the desktop's shell ends with it.
+    for pid in pids.children_of(bus_pid):
+        pids.terminate(pid, pids.start_time(pid))
+
+
 def _remove_stale_x_lock(display, pid):
     # The server removes its lock itself unless it had to be killed; the lock names the process
     # that holds the display (Xvfb, or the compositor that runs XWayland).
@@ -496,6 +500,8 @@ def _stop_from_state(state_dir):
     env = (state_dir / "env").read_text() if (state_dir / "env").exists() else ""
     display = next((line[8:] for line in env.splitlines() if line.startswith("DISPLAY=")), None)
     for name, pid, started in reversed(entries):
+        if name == "dbus" and pids.is_alive(int(pid), int(started)):
+            _stop_bus_services(int(pid))
         pids.terminate(int(pid), int(started))
         _remove_stale_x_lock(display, int(pid))
     run_file = state_dir / "run_dir"

@@ -15,7 +15,7 @@ XWayland, its icon in the top bar's status area:
 A click elsewhere does not close the popover: it is an override-redirect X window, and the shell
 tells no X client of clicks on its own surfaces (nor gives such a window the keyboard, so Escape
 does not close it here either). That check is kept as an expected failure."""
-# e2e-timeout: 240
+# e2e-timeout: 180
 # e2e-run-serial: GNOME Shell is heavy, and the extension tells a double click by its timing
 
 import time

@@ -13,7 +13,7 @@ tray at the right end of the bar:
 A click elsewhere (the desktop, the bar) does not close the popover: it is an override-redirect
 X window, which sway never gives the keyboard through X, so XWayland tells no X client of clicks
 on Wayland surfaces. That check is kept as an expected failure."""
-# e2e-timeout: 180
+# e2e-timeout: 150
 # e2e-run-serial: a compositor and its panel, clicks timed as a person's
 
 import time

@@ -9,6 +9,10 @@ DBusMenuAdaptor::DBusMenuAdaptor(DBusMenuExporter* exporter)
     , m_exporter(exporter)
 {
     connect(exporter, &DBusMenuExporter::layoutUpdated, this, &DBusMenuAdaptor::LayoutUpdated);
+    connect(exporter, &DBusMenuExporter::itemsChanged, this,
+            [this](const DBusMenuItemPropertiesList& items) {
+                emit ItemsPropertiesUpdated(items, {});
+            });
 }
 
 QString DBusMenuAdaptor::textDirection() const

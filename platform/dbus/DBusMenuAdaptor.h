@@ -55,6 +55,10 @@ class DBusMenuAdaptor : public QDBusAbstractAdaptor
                 "<arg type=\"ai\" name=\"updatesNeeded\" direction=\"out\"/>"
                 "<arg type=\"ai\" name=\"idErrors\" direction=\"out\"/>"
                 "</method>"
+                "<signal name=\"ItemsPropertiesUpdated\">"
+                "<arg type=\"a(ia{sv})\" name=\"updatedProps\"/>"
+                "<arg type=\"a(ias)\" name=\"removedProps\"/>"
+                "</signal>"
                 "<signal name=\"LayoutUpdated\">"
                 "<arg type=\"u\" name=\"revision\"/>"
                 "<arg type=\"i\" name=\"parent\"/>"
@@ -87,6 +91,8 @@ class DBusMenuAdaptor : public QDBusAbstractAdaptor
     QList<int> AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors);
 
   signals:
+    void ItemsPropertiesUpdated(const DBusMenuItemPropertiesList& updatedProps,
+                                const DBusMenuItemKeysList& removedProps);
     void LayoutUpdated(uint revision, int parent);
 
   private:

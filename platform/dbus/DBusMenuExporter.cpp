@@ -119,8 +119,10 @@ bool DBusMenuExporter::eventFilter(QObject* watched, QEvent* event)
         changed();
         break;
     case QEvent::ActionRemoved:
-    case QEvent::ActionChanged:
         changed();
+        break;
+    case QEvent::ActionChanged:
+        changed(static_cast<QActionEvent*>(event)->action());
         break;
     default:
         break;
@@ -128,14 +130,23 @@ bool DBusMenuExporter::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void DBusMenuExporter::changed()
+void DBusMenuExporter::changed(QAction* action)
 {
     ++m_revision;
+    if (action && m_ids.contains(action) && !m_changedActions.contains(action))
+        m_changedActions.append(action);
     // A burst of changes (a refresh touching every item) is announced once.
     if (std::exchange(m_announcing, true))
         return;
     QTimer::singleShot(0, this, [this] {
         m_announcing = false;
+        DBusMenuItemPropertiesList items;
+        for (const QPointer<QAction>& changedAction : std::exchange(m_changedActions, {})) {
+            if (changedAction)
+                items.append({m_ids.value(changedAction), actionProperties(changedAction)});
+        }
+        if (!items.isEmpty())
+            emit itemsChanged(items);
         emit layoutUpdated(m_revision, 0);
     });
 }
@@ -207,8 +218,10 @@ bool DBusMenuExporter::handleEvent(int id, const QString& eventId)
     } else if (eventId == QLatin1String("clicked") && id != 0) {
         // After the reply: what the action does may take a while, or end the application.
         QAction* action = m_actions.value(id);
-        if (action->isEnabled())
+        if (action->isEnabled()) {
             QTimer::singleShot(0, action, &QAction::trigger);
+            emit itemClicked();
+        }
     }
     return true;
 }

@@ -16,7 +16,8 @@ class QMenu;
 // (its label with the mnemonic, enabled, visible, a check mark or a radio dot, separators,
 // submenus), a host's click triggers the action, and a host that opens the menu runs its
 // aboutToShow first, so the menu shows what holds now. Every change of the menu's actions is
-// announced with LayoutUpdated. The menu is the caller's; it may go at any time.
+// announced with LayoutUpdated, and a changed action's properties with ItemsPropertiesUpdated
+// too (GNOME's extension reads only those anew). The menu is the caller's; it may go at any time.
 class DBusMenuExporter : public QObject, public QDBusContext
 {
     Q_OBJECT
@@ -47,7 +48,11 @@ class DBusMenuExporter : public QObject, public QDBusContext
   signals:
     // The host opened the root menu.
     void menuOpened();
+    // The host clicked an enabled item; its action is triggered right after this.
+    void itemClicked();
     void layoutUpdated(uint revision, int parent);
+    // The properties of the items whose actions changed, all of them.
+    void itemsChanged(const DBusMenuItemPropertiesList& items);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,7 +61,7 @@ class DBusMenuExporter : public QObject, public QDBusContext
     QMenu* menuOf(int id) const;
     int idOf(QAction* action) const;
     void watch(QMenu* menu);
-    void changed();
+    void changed(QAction* action = nullptr);
 
     QDBusConnection m_bus;
     QString m_path;
@@ -64,6 +69,7 @@ class DBusMenuExporter : public QObject, public QDBusContext
     QPointer<QMenu> m_menu;
     uint m_revision = 1;
     bool m_announcing = false;
+    QList<QPointer<QAction>> m_changedActions;
     mutable QHash<QAction*, int> m_ids;
     mutable QHash<int, QPointer<QAction>> m_actions;
     mutable int m_nextId = 1;

@@ -4,6 +4,7 @@
 #include <QDBusVariant>
 #include <QList>
 #include <QMetaType>
+#include <QStringList>
 #include <QVariantMap>
 
 // The structures of com.canonical.dbusmenu, as the menu's hosts exchange them.
@@ -24,6 +25,14 @@ struct DBusMenuItemProperties
 };
 using DBusMenuItemPropertiesList = QList<DBusMenuItemProperties>;
 
+// The names of properties an item no longer has: (ias).
+struct DBusMenuItemKeys
+{
+    int id = 0;
+    QStringList names;
+};
+using DBusMenuItemKeysList = QList<DBusMenuItemKeys>;
+
 // One event of a group: (isvu).
 struct DBusMenuEvent
 {
@@ -38,6 +47,8 @@ QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuLayoutItem& ite
 const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuLayoutItem& item);
 QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuItemProperties& item);
 const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuItemProperties& item);
+QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuItemKeys& item);
+const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuItemKeys& item);
 QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuEvent& event);
 const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuEvent& event);
 
@@ -46,4 +57,5 @@ void registerDBusMenuTypes();
 
 Q_DECLARE_METATYPE(DBusMenuLayoutItem)
 Q_DECLARE_METATYPE(DBusMenuItemProperties)
+Q_DECLARE_METATYPE(DBusMenuItemKeys)
 Q_DECLARE_METATYPE(DBusMenuEvent)

@@ -18,10 +18,18 @@ int ScrollNotches::take(int delta, QStringView orientation)
         return 0;
     if (orientation.startsWith(u'V') || std::abs(delta) >= kSmallestAngle)
         m_angles = true;
-    if (!m_angles)
-        return -delta;
-    m_rest += delta;
-    const int notches = m_rest / kNotchAngle;
-    m_rest -= notches * kNotchAngle;
+    if (m_angles) {
+        m_rest += delta;
+    } else {
+        if (delta == 0)
+            return 0;
+        if (m_step == 0 || std::abs(delta) < m_step)
+            m_step = std::abs(delta);
+        // Down positive: a notch up is louder.
+        m_rest -= delta;
+    }
+    const int notch = m_angles ? kNotchAngle : m_step;
+    const int notches = m_rest / notch;
+    m_rest -= notches * notch;
     return notches;
 }

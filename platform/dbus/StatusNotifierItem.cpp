@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QTimer>
 #include <QtEndian>
 #include <utility>
 
@@ -86,6 +87,10 @@ void StatusNotifierItem::show()
     m_menuExporter->setMenu(m_menu);
     connect(m_menuExporter, &DBusMenuExporter::menuOpened, this,
             &StatusNotifierItem::hostOpenedMenu);
+    // GNOME's extension hands over a token for a click on a menu item too, and shows a busy
+    // pointer until that launch ends: it ends once the item's action has run.
+    connect(m_menuExporter, &DBusMenuExporter::itemClicked, this,
+            [this] { QTimer::singleShot(0, this, [this] { withActivationToken([] {}); }); });
     // The connection's own name, not a well-known one: GNOME's AppIndicator extension watches an
     // item registered under a well-known name for a new owner, and now and then drops the item
     // while it reads it again (the icon never shows).

@@ -28,9 +28,10 @@ inline constexpr int kStatusNotifierPixmapSizes[] = {16, 22, 24, 32, 48};
 // the desktop's StatusNotifierWatcher, and again with every watcher that comes later (a panel that
 // restarts). Whether a click reaches it or opens its menu is learnt from the host (HostClickHabit).
 //
-// A host may hand over an activation token before it activates (the desktop's launch feedback, a
-// busy cursor until the token is used): it is the token for the click's windows
-// (XDG_ACTIVATION_TOKEN while the click is handled), then handed to the launch's end.
+// A host may hand over an activation token before it activates or clicks a menu item (the
+// desktop's launch feedback, a busy cursor until the token is used): it is the token for the
+// click's windows (XDG_ACTIVATION_TOKEN while the click is handled), then handed to the launch's
+// end.
 class StatusNotifierItem : public StatusItem
 {
     Q_OBJECT

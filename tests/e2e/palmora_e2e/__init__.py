@@ -11,6 +11,9 @@ Modules:
     tray      tray hosts a desktop starts, or a scenario starts late, kills and restarts
     panels_x11   the real panels of Xfce, LXQt and KDE Plasma as tray hosts
     panel_checks the tests every real panel's scenario runs against the icon it draws
+    panels_wayland  real Wayland desktops as tray hosts (sway with waybar, GNOME Shell with the
+              AppIndicator extension), each the desktop's compositor too, with its input and
+              screenshots; virtual_input and shell_remote are their input helpers
     proc      running the app binary
     station   the demo station; icecast: a real streaming server fed by ffmpeg
     atspi     the app's objects on the accessibility bus (names, descriptions, states, text),
@@ -46,5 +49,8 @@ the desktop (its log among the desktop's logs), and `desktop.tray_host` is the o
 scenario can kill() and start() again; tray_host("<key>", env) makes one to start later. A host
 of several processes (a compositor and its panel) holds several Child objects, spawns them in
 spawn(), waits in wait_ready() and lists them in children(), so the desktop and the CTest
-fixture stop each of them by pid. Packages a host needs go into scripts/install-deps.
+fixture stop each of them by pid. A host that is a whole desktop (its own compositor, whose
+XWayland is the display: panels_wayland) says so with `compositor = True`, and the desktop starts
+it in place of its display server, after the bus. Packages a host needs go into
+scripts/install-deps.
 """

@@ -66,12 +66,14 @@ _BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Confi
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
-  <keep_umask/>
+  {keep_umask}
   <listen>unix:dir={socket_dir}</listen>
   <auth>EXTERNAL</auth>
   <!-- Empty on purpose: an activated service would outlive the bus. -->
   <servicedir>{service_dir}</servicedir>
+  {more_services}
   <policy context="default">
+    {other_users}
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
     <allow own="*"/>
@@ -171,9 +173,11 @@ class HeadlessDesktop:
             return
         for name in reversed(list(self.processes)):
             process = self.processes.pop(name)
+            if name == "dbus" and process.running():
+                _stop_bus_services(process.pid)
             process.stop()
-            if name in X_SERVERS:
-                _remove_stale_x_lock(self.display, process.pid)
+            # Whichever server (Xvfb, weston's or a panel's compositor's XWayland) held it.
+            _remove_stale_x_lock(self.display, process.pid)
         if self.run_dir is not None and not self.keep_run_dir:
             shutil.rmtree(self.run_dir, ignore_errors=True)
 
@@ -257,7 +261,9 @@ class HeadlessDesktop:
         self.run_dir = Path(tempfile.mkdtemp(prefix="palmora-e2e-"))
         try:
             self._make_dirs()
-            if self.wayland:
+            if self._host_is_compositor():
+                self._start_host_compositor_and_bus()
+            elif self.wayland:
                 self._start_compositor_and_bus()
             else:
                 self._start_xvfb_and_bus()
@@ -269,7 +275,7 @@ class HeadlessDesktop:
                                          ready=self._a11y_ready))
             parts.append(self._child("pulseaudio", self._sound_server_args(),
                                      ready=self._pulse_ready))
-            if self.tray:
+            if self.tray and not self._host_is_compositor():
                 self.tray_host = tray_host(self.tray, self.env, log=self._log(self.tray))
                 parts.append(self.tray_host)
             if self.notifyd:
@@ -293,8 +299,17 @@ class HeadlessDesktop:
             (self.run_dir / sub).mkdir()
         (self.run_dir / "runtime").mkdir(mode=0o700)
         os.chmod(self.run_dir / "runtime", 0o700)
+        host = HOSTS.get(self.tray)
+        # A host that runs as a user of its own gets a socket anyone may open, in a run dir
+        # others may pass through; one that needs the desktop's services has the bus start them
+        # (and the desktop ends them: see stop()).
+        others = getattr(host, "bus_admits_other_users", False)
         (self.run_dir / "bus.conf").write_text(_BUS_CONFIG.format(
-            socket_dir=self.run_dir / "dbus", service_dir=self.run_dir / "dbus-services"))
+            socket_dir=self.run_dir / "dbus", service_dir=self.run_dir / "dbus-services",
+            keep_umask="" if others else "<keep_umask/>",
+            other_users='<allow user="*"/>' if others else "",
+            more_services="<standard_session_servicedirs/>"
+            if getattr(host, "bus_starts_services", False) else ""))
         (self.run_dir / "session.pa").write_text(_PULSE_SCRIPT.format(
             sink=NULL_SINK, socket=self.run_dir / "pulse" / "native"))
         # Clients must never spawn a sound server of their own.
@@ -339,6 +354,24 @@ class HeadlessDesktop:
         weston.wait_ready(STARTUP_TIMEOUT)
         self.wayland_display = WAYLAND_SOCKET
         self.bus_address = bus.read_line(STARTUP_TIMEOUT)
+
+    def _host_is_compositor(self):
+        return getattr(HOSTS.get(self.tray), "compositor", False)
+
+    def _start_host_compositor_and_bus(self):
+        """A tray host that is a whole desktop (palmora_e2e.panels_wayland): the bus first, which
+        its panel joins, then the host, whose XWayland server is the display."""
+        bus = self._spawn(self._bus_daemon())
+        self.bus_address = bus.read_line(STARTUP_TIMEOUT)
+        self._build_env()
+        self.tray_host = tray_host(self.tray, self.env, log=self._log(self.tray))
+        self._spawn(self.tray_host)
+        try:
+            self.tray_host.wait_ready()
+        finally:
+            self.processes.update((child.name, child) for child in self.tray_host.children())
+        self.display = self.tray_host.display
+        self.wayland_display = self.tray_host.wayland_display
 
     def _bus_daemon(self):
         return self._child("dbus", ["dbus-daemon", f"--config-file={self.run_dir / 'bus.conf'}",
@@ -404,11 +437,13 @@ class HeadlessDesktop:
             self.overrides["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         if self.display:
             self.overrides["DISPLAY"] = self.display
-        if self.wayland:
+        if self.wayland or self.wayland_display:
             # As a Wayland session sets it: the platform is left for the app to choose.
             del self.overrides["QT_QPA_PLATFORM"]
             self.overrides["WAYLAND_DISPLAY"] = self.wayland_display
             self.overrides["XDG_SESSION_TYPE"] = "wayland"
+        if self.tray_host is not None:
+            self.overrides.update(getattr(self.tray_host, "client_env", {}))
         self.env = _clean_environ()
         for name in ("DISPLAY", "QT_QPA_PLATFORM"):
             self.env.pop(name, None)
@@ -422,12 +457,15 @@ def _clean_environ():
     return env
 
 
-# What holds an X display's lock file: Xvfb, or weston for its XWayland server.
-X_SERVERS = ("xvfb", "weston")
+def _stop_bus_services(bus_pid):
+    # What the bus started for the desktop's shell ends with it.
+    for pid in pids.children_of(bus_pid):
+        pids.terminate(pid, pids.start_time(pid))
 
 
 def _remove_stale_x_lock(display, pid):
-    # The server removes its lock itself unless it had to be killed.
+    # The server removes its lock itself unless it had to be killed; the lock names the process
+    # that holds the display (Xvfb, or the compositor that runs XWayland).
     if not display:
         return
     number = display.lstrip(":")
@@ -470,9 +508,10 @@ def _stop_from_state(state_dir):
     env = (state_dir / "env").read_text() if (state_dir / "env").exists() else ""
     display = next((line[8:] for line in env.splitlines() if line.startswith("DISPLAY=")), None)
     for name, pid, started in reversed(entries):
+        if name == "dbus" and pids.is_alive(int(pid), int(started)):
+            _stop_bus_services(int(pid))
         pids.terminate(int(pid), int(started))
-        if name in X_SERVERS:
-            _remove_stale_x_lock(display, int(pid))
+        _remove_stale_x_lock(display, int(pid))
     run_file = state_dir / "run_dir"
     run_dir = run_file.read_text().strip() if run_file.exists() else ""
     if run_dir.startswith(tempfile.gettempdir() + "/palmora-e2e-") and \

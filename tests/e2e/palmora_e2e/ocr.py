@@ -39,3 +39,25 @@ def shows(lines, expected, ratio=0.85):
     want = fold(expected)
     return any(difflib.SequenceMatcher(None, fold(line), want).ratio() >= ratio
                for line in lines)
+
+
+def locate(png, word, geometry=None, scale=3):
+    """Where the PNG (or its `geometry` region) shows `word`, as (x, y) of its centre in the
+    PNG's pixels, or None: for clicking a menu item that only the screen shows."""
+    args = ["convert", str(png)]
+    left, top = 0, 0
+    if geometry is not None:
+        args += ["-crop", f"{geometry.width}x{geometry.height}+{geometry.x}+{geometry.y}",
+                 "+repage"]
+        left, top = geometry.x, geometry.y
+    args += ["-resize", f"{scale * 100}%", "-colorspace", "Gray", "png:-"]
+    image = subprocess.run(args, capture_output=True, check=True).stdout
+    out = subprocess.run(["tesseract", "stdin", "stdout", "--psm", "11", "tsv"], input=image,
+                         capture_output=True, check=True).stdout.decode("utf-8", "replace")
+    want = fold(word)
+    for row in out.splitlines()[1:]:
+        fields = row.split("\t")
+        if len(fields) == 12 and fold(fields[11]) == want:
+            x, y, width, height = (int(v) for v in fields[6:10])
+            return left + (x + width // 2) // scale, top + (y + height // 2) // scale
+    return None

@@ -34,6 +34,17 @@ def is_alive(pid, started=None):
     return started is None or int(fields[19]) == started
 
 
+def children_of(pid):
+    """The pids of the running processes whose parent is `pid`."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            fields = _stat_fields(int(entry))
+            if fields and int(fields[1]) == pid and fields[0] not in ("Z", "X"):
+                found.append(int(entry))
+    return found
+
+
 def terminate(pid, started=None, grace=3.0, child=None):
     """Sends SIGTERM, then SIGKILL after `grace` seconds; returns once the process is gone.
 

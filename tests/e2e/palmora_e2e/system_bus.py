@@ -34,10 +34,11 @@ _CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configura
 
 class SystemBus(Startable):
     """A dbus-daemon of our own standing in for the system bus; its output goes to artifact
-    `<name>.log`."""
+    `<name>.log`. Its socket is in a temporary dir of its own, made in `parent` when given."""
 
-    def __init__(self, name="system-bus"):
+    def __init__(self, name="system-bus", parent=None):
         self.name = name
+        self.parent = parent
         self.dir = None
         self.address = None
         self._daemon = None
@@ -47,7 +48,7 @@ class SystemBus(Startable):
         return {"DBUS_SYSTEM_BUS_ADDRESS": self.address}
 
     def start(self, timeout=10.0):
-        self.dir = Path(tempfile.mkdtemp(prefix="palmora-system-bus-"))
+        self.dir = Path(tempfile.mkdtemp(prefix="palmora-system-bus-", dir=self.parent))
         (self.dir / "bus.conf").write_text(_CONFIG.format(socket_dir=self.dir))
         self._daemon = Child(["dbus-daemon", f"--config-file={self.dir / 'bus.conf'}",
                               f"--print-address={READY_FD}", "--nofork", "--nopidfile",
@@ -58,6 +59,10 @@ class SystemBus(Startable):
             self.stop()
             raise
         return self
+
+    def children(self):
+        """Its one process, for a desktop that stops what it runs by pid."""
+        return [self._daemon] if self._daemon is not None else []
 
     def stop(self):
         if self._daemon is not None:

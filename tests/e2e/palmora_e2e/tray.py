@@ -18,6 +18,7 @@ import subprocess
 from .child import Child
 from .dbus import StatusNotifierWatcher
 from .panels_x11 import LxqtPanel, PlasmaPanel, XfcePanel
+from .panels_wayland import GnomeShellPanel, SwayPanel
 
 
 class Trayer(Child):
@@ -48,6 +49,9 @@ HOSTS = {
     "xfce": XfcePanel,
     "lxqt": LxqtPanel,
     "plasma": PlasmaPanel,
+    # Real Wayland desktops, compositor and panel (palmora_e2e.panels_wayland).
+    "sway": SwayPanel,
+    "gnome": GnomeShellPanel,
 }
 
 

@@ -53,6 +53,25 @@ def wait_until(predicate, timeout=10.0, interval=0.05, what="condition"):
         time.sleep(interval)
 
 
+def serve_commands(handle, answerable=(ValueError,)):
+    """The loop of a helper process that takes one command a line on standard input: prints
+    "ready", then calls handle(words) for each line and answers "ok", or "error: ..." for an
+    exception of the `answerable` kinds (any other ends the helper). Returns 0 at the input's end.
+    """
+    print("ready", flush=True)
+    for line in sys.stdin:
+        words = line.split()
+        if not words:
+            continue
+        try:
+            handle(words)
+        except answerable as error:
+            print(f"error: {error}", flush=True)
+            continue
+        print("ok", flush=True)
+    return 0
+
+
 def package_env(env):
     """`env` with this package on PYTHONPATH, for a child Python that imports it."""
     env = dict(env)

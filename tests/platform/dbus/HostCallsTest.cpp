@@ -36,7 +36,11 @@ void HostCallsTest::scrollNotches_data()
         << QList<int>{120, 60, 60} << "vertical" << QList<int>{1, 0, 1};
     QTest::newRow("Xfce, one notch down") << QList<int>{1} << "vertical" << QList<int>{-1};
     QTest::newRow("Xfce, one notch up") << QList<int>{-1} << "vertical" << QList<int>{1};
-    QTest::newRow("waybar, a quick turn down") << QList<int>{2} << "vertical" << QList<int>{-2};
+    QTest::newRow("Xfce, two notches down") << QList<int>{1, 1} << "vertical" << QList<int>{-1, -1};
+    QTest::newRow("waybar, notch by notch")
+        << QList<int>{2, 2, -2} << "vertical" << QList<int>{-1, -1, 1};
+    QTest::newRow("waybar, a quick turn of two notches in one")
+        << QList<int>{2, 4} << "vertical" << QList<int>{-1, -2};
     QTest::newRow("GNOME, one notch up") << QList<int>{-1} << "vertical" << QList<int>{1};
     QTest::newRow("sideways is no turn") << QList<int>{120, 1} << "horizontal" << QList<int>{0, 0};
     QTest::newRow("Plasma sideways") << QList<int>{-120} << "Horizontal" << QList<int>{0};

@@ -62,6 +62,18 @@ class LayoutUpdates : public QObject
     void updated(uint, int) { ++count; }
 };
 
+// The ItemsPropertiesUpdated signals a host receives.
+class PropertyUpdates : public QObject
+{
+    Q_OBJECT
+
+  public:
+    QList<QDBusMessage> messages;
+
+  public slots:
+    void updated(const QDBusMessage& message) { messages << message; }
+};
+
 // The item as the real hosts use it, on a bus of the test's own: its registration with the
 // watcher, what hosts read of it, the calls they make and its menu over com.canonical.dbusmenu.
 class StatusNotifierItemTest : public QObject
@@ -84,6 +96,7 @@ class StatusNotifierItemTest : public QObject
     void groupCallsAsGtkHostsMakeThem();
     void openingTheMenuRefreshesItAndCountsForTheClickHabit();
     void unknownMenuItemIsAnError();
+    void changedItemsAreAnnouncedWithTheirProperties();
 
   private:
     void startWatcher();
@@ -354,9 +367,13 @@ void StatusNotifierItemTest::hostClickTriggersTheAction()
     const int quitId = root.children.at(4).id;
     QSignalSpy quit(m_quit, &QAction::triggered);
 
+    // GNOME's extension hands over a token with each click on an item: its launch ends.
+    call(kItemPath, kItemInterface, QStringLiteral("ProvideXdgActivationToken"),
+         {QStringLiteral("menu-click")});
     call(QStringLiteral("/StatusNotifierItem/Menu"), kMenuInterface, QStringLiteral("Event"),
          {notifyId, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
     QTRY_VERIFY(!m_notify->isChecked());
+    QTRY_COMPARE(m_endedLaunches, QStringList{"menu-click"});
     // A disabled item does nothing.
     call(QStringLiteral("/StatusNotifierItem/Menu"), kMenuInterface, QStringLiteral("Event"),
          {quitId, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
@@ -425,6 +442,29 @@ void StatusNotifierItemTest::unknownMenuItemIsAnError()
                                     QStringLiteral("GetLayout"), {999, -1, QStringList()});
     QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
     QCOMPARE(reply.errorName(), QStringLiteral("com.canonical.dbusmenu.Error.UnknownId"));
+}
+
+void StatusNotifierItemTest::changedItemsAreAnnouncedWithTheirProperties()
+{
+    // GNOME's extension reads a label or a check mark anew only from these signals.
+    m_item->show();
+    PropertyUpdates updates;
+    QVERIFY(m_host.connect(m_item->serviceName(), QStringLiteral("/StatusNotifierItem/Menu"),
+                           kMenuInterface, QStringLiteral("ItemsPropertiesUpdated"), &updates,
+                           SLOT(updated(QDBusMessage))));
+    const QDBusMessage reply = call(QStringLiteral("/StatusNotifierItem/Menu"), kMenuInterface,
+                                    QStringLiteral("GetLayout"), {0, -1, QStringList()});
+    const int notifyId = fromDBus<DBusMenuLayoutItem>(reply.arguments().value(1)).children.at(3).id;
+
+    m_notify->setChecked(false);
+    m_notify->setText(QStringLiteral("Notify"));
+    QTRY_COMPARE(updates.messages.size(), 1);
+    const auto changed =
+        fromDBus<DBusMenuItemPropertiesList>(updates.messages.at(0).arguments().value(0));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.at(0).id, notifyId);
+    QCOMPARE(changed.at(0).properties.value(QStringLiteral("label")), QVariant("Notify"));
+    QCOMPARE(changed.at(0).properties.value(QStringLiteral("toggle-state")), QVariant(0));
 }
 
 QTEST_MAIN(StatusNotifierItemTest)

@@ -1,0 +1,200 @@
+"""What the real-panel scenarios share: Palmora playing the demo station on a desktop whose tray
+host is a real panel (palmora_e2e.panels_wayland), and the checks made from outside, as a
+listener sees the panel:
+
+    class OnSway(RealPanel, unittest.TestCase):
+        HOST = "sway"
+
+RealPanel starts the desktop, the station and the app once for the class, and offers: where the
+icon is drawn (found in a screenshot of the panel by the palm's green), the popover's geometry
+on the XWayland display, the watcher's own list of items, MPRIS Volume and PlaybackStatus, and
+the assertions on where the popover opens.
+"""
+
+import re
+import shutil
+import time
+import unittest
+
+from PIL import Image
+
+from . import scenario
+from .dbus import BusClient
+from .ocr import locate
+from .desktop import HeadlessDesktop
+from .proc import App, demo_station_binary
+from .station import DemoStation
+from .util import artifact_path, wait_until
+from .x11 import Geometry, colour_count
+
+ITEM = "org.kde.StatusNotifierItem"
+WATCHER = "org.kde.StatusNotifierWatcher"
+WATCHER_PATH = "/StatusNotifierWatcher"
+MPRIS_NAME = "org.mpris.MediaPlayer2.palmora"
+MPRIS_PATH = "/org/mpris/MediaPlayer2"
+PLAYER = "org.mpris.MediaPlayer2.Player"
+# How far below the panel the popover may start: its gap, and a bar that is a few pixels
+# deeper than a desktop says.
+NEAR_THE_PANEL = 40
+# The palm's leaves (#47cc57 in the icon's SVG) stand out from every panel's own colours.
+LEAF_MARGIN = (40, 20)  # green over red, green over blue
+
+
+def _is_leaf(rgb):
+    r, g, b = rgb
+    return g > r + LEAF_MARGIN[0] and g > b + LEAF_MARGIN[1]
+
+
+def find_icon(png, band):
+    """The rectangle of Palmora's icon in the screenshot `png`, within the panel's Geometry
+    `band`, as the bounding box of its green, or None."""
+    image = Image.open(png).convert("RGB")
+    points = [(x, y) for y in range(band.y, band.y + band.height)
+              for x in range(band.x, band.x + band.width) if _is_leaf(image.getpixel((x, y)))]
+    if not points:
+        return None
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    return Geometry(min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
+
+
+class RealPanel:
+    """Mixin for a unittest.TestCase: HOST names the tray host (a key of tray.HOSTS); PROGRAMS,
+    the programs it needs, skip the scenario where they are not installed."""
+
+    HOST = None
+    PROGRAMS = ()
+
+    @classmethod
+    def setUpClass(cls):
+        scenario.require_app()
+        missing = [p for p in cls.PROGRAMS if shutil.which(p) is None]
+        if missing or not demo_station_binary():
+            raise unittest.SkipTest(f"not installed: {missing or 'the demo station'}")
+        cls.began = time.monotonic()
+        cls.desktop = HeadlessDesktop(tray=cls.HOST, notifyd=False).start()
+        cls.addClassCleanup(cls.desktop.stop)
+        cls.addClassCleanup(cls.desktop.save_logs)
+        cls.host = cls.desktop.tray_host
+        cls.panel = cls.host.panel_rect()
+        cls.station = DemoStation(cls.desktop.env, track_length=600).start()
+        cls.addClassCleanup(cls.station.stop)
+        cls.app = App(cls.desktop.env, ["--stream-url", cls.station.stream_url,
+                                        "--status-url", cls.station.status_url],
+                      extra_env={"QT_LOGGING_RULES": "palmora.tray.debug=true"}).start()
+        cls.addClassCleanup(cls.app.stop)
+        cls.bus = BusClient(cls.desktop.bus_address)
+        cls.addClassCleanup(cls.bus.close)
+        cls.x11 = cls.desktop.x11()
+        cls.bus.wait_for_name(MPRIS_NAME, timeout=15)
+        wait_until(lambda: cls.status() == "Playing", timeout=20, what="PlaybackStatus Playing")
+
+    @classmethod
+    def tearDownClass(cls):
+        print(f"\n{cls.__name__} on {cls.HOST}: {time.monotonic() - cls.began:.1f} s")
+
+    def tearDown(self):
+        self.assertTrue(self.app.running(), f"palmora exited:\n{self.app.stderr()[-2000:]}")
+
+    # -- what the desktop shows --------------------------------------------------------------
+
+    def registered(self):
+        """Whether the panel's own watcher lists Palmora's item (by the item's process)."""
+        items = self.bus.get_property(WATCHER, WATCHER_PATH, WATCHER,
+                                      "RegisteredStatusNotifierItems")
+        for item in items:
+            # "service/path" (waybar) or "service@path" (GNOME's extension)
+            service = re.split(r"[@/]", item, maxsplit=1)[0]
+            try:
+                pid = self.bus.call("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                    "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+                                    service, signature="s")
+            except Exception:  # an item gone since the list was read
+                continue
+            if pid == self.app.pid:
+                return True
+        return False
+
+    def icon(self, name="panel"):
+        """The icon's rectangle on the panel once it stays put (other indicators come and go
+        beside it); the screenshot is artifact `name`.png, the icon enlarged `name`-icon.png."""
+        def steady():
+            first = find_icon(self.host.screenshot(name), self.panel)
+            time.sleep(0.3)
+            second = find_icon(self.host.screenshot(name), self.panel)
+            return second if first and first == second else None
+        icon = wait_until(steady, timeout=15, interval=0.2, what="the icon drawn on the panel")
+        crop = Image.open(artifact_path(f"{name}.png")).crop(
+            (icon.x - 6, self.panel.y, icon.x + icon.width + 6, self.panel.y + self.panel.height))
+        crop.resize((crop.width * 8, crop.height * 8), Image.NEAREST).save(
+            artifact_path(f"{name}-icon.png"))
+        return icon
+
+    def popover(self):
+        wid = self.x11.popover(self.app.pid)
+        return self.x11.geometry(wid) if wid else None
+
+    def wait_popover(self, what):
+        return wait_until(self.popover, timeout=5, what=what)
+
+    def wait_no_popover(self, what):
+        wait_until(lambda: self.popover() is None, timeout=5, what=what)
+
+    @classmethod
+    def status(cls):
+        return cls.bus.get_property(MPRIS_NAME, MPRIS_PATH, PLAYER, "PlaybackStatus")
+
+    def volume(self):
+        return round(self.bus.get_property(MPRIS_NAME, MPRIS_PATH, PLAYER, "Volume"), 3)
+
+    # -- checks --------------------------------------------------------------------------------
+
+    def check_icon_registered_and_drawn(self):
+        wait_until(self.registered, timeout=10, what="the panel's watcher to list the item")
+        icon = self.icon()
+        self.assert_icon_drawn(icon, "panel")
+        print(f"\n{self.HOST}'s panel {self.panel}, icon {icon}")
+
+    def check_opens_by_itself(self):
+        popover = wait_until(self.popover, timeout=10, what="the popover to open by itself")
+        self.assert_at_the_icon(popover, self.icon())
+        self.host.screenshot("popover-by-itself")
+
+    def assert_icon_drawn(self, icon, name):
+        self.assertIsNotNone(icon)
+        # A drawn icon, not a blank square or a placeholder of the host's.
+        crop = artifact_path(f"{name}.png")
+        self.assertGreater(colour_count(crop, icon), 8, f"{icon} in {crop}")
+
+    def assert_at_the_icon(self, popover, icon):
+        """Just past the panel, under the icon, wholly on the screen."""
+        bottom = self.panel.y + self.panel.height
+        self.assertGreaterEqual(popover.y, bottom, f"{popover} covers the panel {self.panel}")
+        self.assertLess(popover.y, bottom + NEAR_THE_PANEL, f"{popover} is not by the panel")
+        centre = icon.x + icon.width // 2
+        self.assertTrue(popover.x <= centre < popover.x + popover.width,
+                        f"{popover} is not under the icon {icon}")
+        self.assertGreaterEqual(popover.x, 0, popover)
+        self.assertLessEqual(popover.x + popover.width, self.panel.width, popover)
+
+    def check_wheel_turns_the_volume(self, icon):
+        centre = (icon.x + icon.width // 2, icon.y + icon.height // 2)
+        expected = self.volume()
+        # Down two notches, then up one, a notch at a time as a wheel turns: 5 % a notch.
+        for steps in (1, 1, -1):
+            self.host.wheel(*centre, steps)
+            expected = round(expected - 0.05 * steps, 3)
+            wait_until(lambda: self.volume() == expected, timeout=5,
+                       what=f"Volume {expected} after a notch {'down' if steps > 0 else 'up'}")
+
+    def click_menu_item(self, label, name):
+        """Clicks the item `label` of the host's own menu of the item, which only the screen
+        shows (artifact `name`.png): near the icon, at the right end of the top."""
+        region = Geometry(self.panel.width // 2, 0, self.panel.width // 2, self.panel.width // 4)
+        point = wait_until(lambda: locate(self.host.screenshot(name), label, region), timeout=5,
+                           interval=0.2, what=f"the menu's {label} on the screen")
+        self.host.click(*point)
+
+    def check_panel_restart(self):
+        self.host.restart_panel()
+        wait_until(self.registered, timeout=15, what="the item registered with the new panel")
+        self.assert_icon_drawn(self.icon("after-restart"), "after-restart")

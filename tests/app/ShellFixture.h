@@ -1,13 +1,8 @@
 #pragma once
 
 #include "app/AppDelegate.h"
-<<<<<<< HEAD
 #include "app/MainLayout.h"
-=======
-#include "app/Storyboard.h"
 #include "player/SaveFailureNotice.h"
-#include "tests/fakes/FakeAudioPlayer.h"
->>>>>>> h-settings
 #include "tests/fakes/FakeAutostart.h"
 #include "tests/fakes/FakeCrashReporter.h"
 #include "tests/fakes/FakeMediaKeyTap.h"
@@ -140,16 +135,7 @@ struct ShellFixture : PlayerFakes
     Pop popover{log};
     FakeSessionEvents sessionEvents;
     FakeAutostart autostart;
-<<<<<<< HEAD
-=======
-    FakeAudioPlayer player;
-    FakeHttpClient http;
-    FakeNotificationCenter notifications;
     SaveFailureNotice saveFailures{notifications};
-    FakeWorkspace workspace;
-    FakeUpdater updater;
-    ManualTimers timers;
->>>>>>> h-settings
     ManualTimers shellTimers;
     std::chrono::steady_clock::time_point now{std::chrono::seconds(100)};
     Item* item = nullptr;

@@ -58,9 +58,9 @@ void GstAudioPlayer::handleMessage(GstMessage* message)
     }
     case GST_MESSAGE_APPLICATION:
         // The bridge knows the news already; the message is only the cue to look.
-        if (gst_message_has_name(message, BusBridge::kSinkWaiting) ||
-            gst_message_has_name(message, BusBridge::kAudioAhead) ||
-            gst_message_has_name(message, BusBridge::kStarted))
+        if (gst_message_has_name(message, StartGate::kOutputWaiting) ||
+            gst_message_has_name(message, StartGate::kAudioAhead) ||
+            gst_message_has_name(message, StartGate::kPlayingAsked))
             startPlayingIfReady();
         break;
     case GST_MESSAGE_ASYNC_DONE:

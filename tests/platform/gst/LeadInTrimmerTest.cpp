@@ -1,59 +1,22 @@
-#include "platform/gst/BusBridge.h"
+#include "platform/gst/LeadInTrimmer.h"
 
-#include <QCoreApplication>
 #include <QTest>
 #include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
-#include <memory>
 
-// The bridge between the pipeline's bus and the main thread, on a bus of its own.
-class BusBridgeTest : public QObject
+// The trimmer on a pipeline of its own, fed decoded frames by hand.
+class LeadInTrimmerTest : public QObject
 {
     Q_OBJECT
 
   private slots:
     void initTestCase() { gst_init(nullptr, nullptr); }
-    void everyMessageIsReleased_data();
-    void everyMessageIsReleased();
     void joinsSilentLeadInIsLeftOut_data();
     void joinsSilentLeadInIsLeftOut();
 };
 
-void BusBridgeTest::everyMessageIsReleased_data()
-{
-    QTest::addColumn<bool>("forwarded");
-    // Forwarded messages travel to the main thread and back; the rest stop at the bridge. A
-    // player posts dozens of buffering messages a second, so any reference kept adds up.
-    QTest::newRow("buffering (forwarded)") << true;
-    QTest::newRow("stream status (not forwarded)") << false;
-}
-
-void BusBridgeTest::everyMessageIsReleased()
-{
-    QFETCH(bool, forwarded);
-    QObject receiver;
-    BusBridge bridge(&receiver);
-    GstBus* bus = gst_bus_new();
-    bridge.attach(bus);
-
-    GstObject* source = GST_OBJECT(gst_bus_new());
-    GstMessage* message =
-        forwarded ? gst_message_new_buffering(source, 50)
-                  : gst_message_new_stream_status(source, GST_STREAM_STATUS_TYPE_CREATE, nullptr);
-    gst_message_ref(message); // ours, to look at it afterwards
-    gst_bus_post(bus, message);
-    QCoreApplication::sendPostedEvents(&receiver);
-
-    QCOMPARE(GST_MINI_OBJECT_REFCOUNT_VALUE(message), 1);
-    QVERIFY(!gst_bus_have_pending(bus));
-    gst_message_unref(message);
-    bridge.detach(bus);
-    gst_object_unref(bus);
-    gst_object_unref(source);
-}
-
-void BusBridgeTest::joinsSilentLeadInIsLeftOut_data()
+void LeadInTrimmerTest::joinsSilentLeadInIsLeftOut_data()
 {
     // One letter a decoded MP3 frame: s silence, q a quiet hiss, t a tone.
     QTest::addColumn<QByteArray>("frames");
@@ -68,7 +31,8 @@ void BusBridgeTest::joinsSilentLeadInIsLeftOut_data()
 
 // What the decoder makes of a stream joined midway: the silent frames in front are left out, and
 // the first one kept is played at once (running time 0), with the rest at their pace after it.
-void BusBridgeTest::joinsSilentLeadInIsLeftOut()
+// Only the kept frames count as audio that came in.
+void LeadInTrimmerTest::joinsSilentLeadInIsLeftOut()
 {
     QFETCH(QByteArray, frames);
     QFETCH(int, leftOut);
@@ -87,10 +51,11 @@ void BusBridgeTest::joinsSilentLeadInIsLeftOut()
     QVERIFY(pipeline);
     GstElement* in = gst_bin_get_by_name(GST_BIN(pipeline), "in");
     GstElement* out = gst_bin_get_by_name(GST_BIN(pipeline), "out");
-    QObject receiver;
-    const auto bridge = std::make_shared<BusBridge>(&receiver);
+    std::uint64_t counted = 0;
+    LeadInTrimmer trimmer(
+        [&counted](GstPad*, std::uint64_t nanoseconds) { counted += nanoseconds; });
     GstPad* decoded = gst_element_get_static_pad(in, "src");
-    bridge->countDecodedAudio(decoded);
+    trimmer.trim(decoded);
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
 
     for (int at = 0; at < frames.size(); ++at) {
@@ -128,7 +93,8 @@ void BusBridgeTest::joinsSilentLeadInIsLeftOut()
     QCOMPARE(kept, frames.mid(leftOut));
     for (int at = 0; at < runningTimes.size(); ++at)
         QCOMPARE(runningTimes[at], startOf(leftOut + at) - startOf(leftOut));
+    QCOMPARE(counted, (frames.size() - leftOut) * frameTime);
 }
 
-QTEST_GUILESS_MAIN(BusBridgeTest)
-#include "BusBridgeTest.moc"
+QTEST_GUILESS_MAIN(LeadInTrimmerTest)
+#include "LeadInTrimmerTest.moc"

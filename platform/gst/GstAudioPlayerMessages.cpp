@@ -2,6 +2,7 @@
 #include "platform/gst/BusBridge.h"
 #include "platform/gst/FailureTexts.h"
 #include "platform/gst/GstAudioPlayer.h"
+#include "platform/gst/GstHandles.h"
 #include "platform/gst/StreamError.h"
 
 namespace {
@@ -17,6 +18,13 @@ StreamError::Domain domainOf(GQuark quark)
     if (quark == GST_STREAM_ERROR)
         return StreamError::Domain::Stream;
     return StreamError::Domain::Other;
+}
+
+// An output with no device behind it (its sink unloaded) offers no format at all.
+bool takesAudio(GstPad* output)
+{
+    const CapsPtr formats{gst_pad_query_caps(output, nullptr)};
+    return formats && !gst_caps_is_empty(formats.get());
 }
 
 } // namespace
@@ -99,7 +107,7 @@ void GstAudioPlayer::handleMessage(GstMessage* message)
     }
 }
 
-PlaybackFailure GstAudioPlayer::failureOf(GstMessage* message)
+PlaybackFailure GstAudioPlayer::failureOf(GstMessage* message) const
 {
     GError* parsed = nullptr;
     gchar* debug = nullptr;
@@ -112,6 +120,8 @@ PlaybackFailure GstAudioPlayer::failureOf(GstMessage* message)
     report.code = error->code;
     report.message = QString::fromUtf8(error->message);
     report.debug = QString::fromUtf8(debugText.get());
+    report.outputTakesAudio = !m_sinkPad || takesAudio(m_sinkPad.get());
     qCDebug(lcAudio) << "pipeline error:" << report.message << report.debug;
-    return {report.message, isRecoverable(report), causeOf(report)};
+    const StreamVerdict verdict = judge(report);
+    return {report.message, verdict.recoverable, verdict.cause};
 }

@@ -1,5 +1,8 @@
 #include "platform/gst/LeadInTrimmer.h"
 
+#include "RawAudioPipeline.h"
+#include "platform/gst/GstHandles.h"
+
 #include <QTest>
 #include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
@@ -44,19 +47,14 @@ void LeadInTrimmerTest::joinsSilentLeadInIsLeftOut()
     };
     const GstClockTime frameTime = gst_util_uint64_scale_ceil(kSamples, GST_SECOND, kRate);
 
-    GstElement* pipeline = gst_parse_launch(
-        "appsrc name=in format=time caps=audio/x-raw,format=S16LE,rate=44100,channels=1,"
-        "layout=interleaved ! appsink name=out sync=false",
-        nullptr);
-    QVERIFY(pipeline);
-    GstElement* in = gst_bin_get_by_name(GST_BIN(pipeline), "in");
-    GstElement* out = gst_bin_get_by_name(GST_BIN(pipeline), "out");
+    RawAudioPipeline raw("appsink");
+    QVERIFY(raw.pipeline);
     std::uint64_t counted = 0;
     LeadInTrimmer trimmer(
         [&counted](GstPad*, std::uint64_t nanoseconds) { counted += nanoseconds; });
-    GstPad* decoded = gst_element_get_static_pad(in, "src");
-    trimmer.trim(decoded);
-    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    const PadPtr decoded{gst_element_get_static_pad(raw.in, "src")};
+    trimmer.trim(decoded.get());
+    gst_element_set_state(raw.pipeline, GST_STATE_PLAYING);
 
     for (int at = 0; at < frames.size(); ++at) {
         const gint16 level = frames[at] == 's' ? 0 : frames[at] == 'q' ? 1 : 8000;
@@ -69,13 +67,14 @@ void LeadInTrimmerTest::joinsSilentLeadInIsLeftOut()
         gst_buffer_unmap(buffer, &map);
         GST_BUFFER_PTS(buffer) = startOf(at);
         GST_BUFFER_DURATION(buffer) = frameTime;
-        QCOMPARE(gst_app_src_push_buffer(GST_APP_SRC(in), buffer), GST_FLOW_OK);
+        QCOMPARE(gst_app_src_push_buffer(GST_APP_SRC(raw.in), buffer), GST_FLOW_OK);
     }
-    gst_app_src_end_of_stream(GST_APP_SRC(in));
+    gst_app_src_end_of_stream(GST_APP_SRC(raw.in));
 
     QList<GstClockTime> runningTimes;
     QByteArray kept;
-    while (GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(out), 5 * GST_SECOND)) {
+    while (GstSample* sample =
+               gst_app_sink_try_pull_sample(GST_APP_SINK(raw.out), 5 * GST_SECOND)) {
         GstBuffer* buffer = gst_sample_get_buffer(sample);
         runningTimes << gst_segment_to_running_time(gst_sample_get_segment(sample), GST_FORMAT_TIME,
                                                     GST_BUFFER_PTS(buffer));
@@ -84,11 +83,6 @@ void LeadInTrimmerTest::joinsSilentLeadInIsLeftOut()
         kept += first == 0 ? 's' : first == 1 ? 'q' : 't';
         gst_sample_unref(sample);
     }
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(decoded);
-    gst_object_unref(in);
-    gst_object_unref(out);
-    gst_object_unref(pipeline);
 
     QCOMPARE(kept, frames.mid(leftOut));
     for (int at = 0; at < runningTimes.size(); ++at)

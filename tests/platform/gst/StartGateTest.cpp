@@ -1,6 +1,8 @@
 #include "platform/gst/StartGate.h"
 
+#include "RawAudioPipeline.h"
 #include "platform/gst/BusForwarder.h"
+#include "platform/gst/GstHandles.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -91,14 +93,10 @@ void StartGateTest::opensOncePerRunWhenReady()
     QFETCH(QStringList, news);
     QFETCH(bool, opened);
 
-    GstElement* pipeline = gst_parse_launch(
-        "appsrc name=in format=time caps=audio/x-raw,format=S16LE,rate=44100,channels=1,"
-        "layout=interleaved ! fakesink name=out sync=false",
-        nullptr);
-    QVERIFY(pipeline);
-    GstElement* in = gst_bin_get_by_name(GST_BIN(pipeline), "in");
-    GstElement* out = gst_bin_get_by_name(GST_BIN(pipeline), "out");
-    GstPad* output = gst_element_get_static_pad(out, "sink");
+    RawAudioPipeline raw("fakesink");
+    QVERIFY(raw.pipeline);
+    GstElement* const pipeline = raw.pipeline;
+    const PadPtr output{gst_element_get_static_pad(raw.out, "sink")};
     Receiver receiver;
     QList<StartGate::Task> leftToWorker;
     const auto gate = std::make_shared<StartGate>(
@@ -106,7 +104,7 @@ void StartGateTest::opensOncePerRunWhenReady()
         [&leftToWorker](GstElement*, StartGate::Task task) { leftToWorker << std::move(task); });
     gate->setMargin(kMargin);
     const auto begin = [&] {
-        gate->hold(output);
+        gate->hold(output.get());
         gst_element_set_state(pipeline, GST_STATE_PAUSED);
     };
     begin();
@@ -115,14 +113,14 @@ void StartGateTest::opensOncePerRunWhenReady()
         switch (step) {
         case 'd': {
             const qsizetype before = receiver.news.count(QStringLiteral("waiting"));
-            QCOMPARE(gst_app_src_push_buffer(GST_APP_SRC(in),
+            QCOMPARE(gst_app_src_push_buffer(GST_APP_SRC(raw.in),
                                              gst_buffer_new_allocate(nullptr, 4410, nullptr)),
                      GST_FLOW_OK);
             QTRY_COMPARE(receiver.news.count(QStringLiteral("waiting")), before + 1);
             break;
         }
         case 'a':
-            gate->addDecoded(output, kMargin / 2);
+            gate->addDecoded(output.get(), kMargin / 2);
             break;
         case 'o':
             gate->openWhenReady(pipeline);
@@ -150,10 +148,6 @@ void StartGateTest::opensOncePerRunWhenReady()
     QCOMPARE(state == GST_STATE_PLAYING, opened);
 
     gate->stop(pipeline);
-    gst_object_unref(output);
-    gst_object_unref(in);
-    gst_object_unref(out);
-    gst_object_unref(pipeline);
 }
 
 QTEST_GUILESS_MAIN(StartGateTest)

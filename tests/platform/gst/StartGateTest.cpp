@@ -8,6 +8,7 @@
 #include <QTest>
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
+#include <mutex>
 
 namespace {
 
@@ -98,10 +99,18 @@ void StartGateTest::opensOncePerRunWhenReady()
     GstElement* const pipeline = raw.pipeline;
     const PadPtr output{gst_element_get_static_pad(raw.out, "sink")};
     Receiver receiver;
+    // Filled by whichever thread makes the run ready: the appsrc's, or this one.
+    std::mutex workerMutex;
     QList<StartGate::Task> leftToWorker;
-    const auto gate = std::make_shared<StartGate>(
-        std::make_shared<BusForwarder>(&receiver),
-        [&leftToWorker](GstElement*, StartGate::Task task) { leftToWorker << std::move(task); });
+    const auto gate = std::make_shared<StartGate>(std::make_shared<BusForwarder>(&receiver),
+                                                  [&](GstElement*, StartGate::Task task) {
+                                                      const std::lock_guard lock(workerMutex);
+                                                      leftToWorker << std::move(task);
+                                                  });
+    const auto takeLeftToWorker = [&] {
+        const std::lock_guard lock(workerMutex);
+        return std::exchange(leftToWorker, {});
+    };
     gate->setMargin(kMargin);
     const auto begin = [&] {
         gate->hold(output.get());
@@ -111,14 +120,13 @@ void StartGateTest::opensOncePerRunWhenReady()
 
     for (const char step : steps) {
         switch (step) {
-        case 'd': {
-            const qsizetype before = receiver.news.count(QStringLiteral("waiting"));
+        case 'd':
             QCOMPARE(gst_app_src_push_buffer(GST_APP_SRC(raw.in),
                                              gst_buffer_new_allocate(nullptr, 4410, nullptr)),
                      GST_FLOW_OK);
-            QTRY_COMPARE(receiver.news.count(QStringLiteral("waiting")), before + 1);
+            // Blocked only once the gate has seen the data and done what it does then.
+            QTRY_VERIFY(gst_pad_is_blocking(output.get()));
             break;
-        }
         case 'a':
             gate->addDecoded(output.get(), kMargin / 2);
             break;
@@ -126,7 +134,7 @@ void StartGateTest::opensOncePerRunWhenReady()
             gate->openWhenReady(pipeline);
             break;
         case 'w':
-            for (const StartGate::Task& task : std::exchange(leftToWorker, {}))
+            for (const StartGate::Task& task : takeLeftToWorker())
                 task(pipeline);
             break;
         case 'n':

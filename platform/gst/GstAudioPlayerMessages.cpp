@@ -65,7 +65,7 @@ void GstAudioPlayer::handleMessage(GstMessage* message)
         break;
     }
     case GST_MESSAGE_APPLICATION:
-        // The bridge knows the news already; the message is only the cue to look.
+        // The gate knows the news already; the message is only the cue to look.
         if (gst_message_has_name(message, StartGate::kOutputWaiting) ||
             gst_message_has_name(message, StartGate::kAudioAhead) ||
             gst_message_has_name(message, StartGate::kPlayingAsked))

@@ -28,9 +28,9 @@ struct StreamVerdict
 };
 
 // The cause, from the error's domain, code and the HTTP status in its debug text: a 404 or 410
-// answer is a stream not found; a 401 or 403 is access denied; a name that does not resolve or an
-// unreachable network is no network; an error of the audio output, or an output that takes no
-// audio, is no sound output; content nothing here decodes is not audio; anything else is a lost
-// connection. A missing, forbidden or undecodable stream, another client error (HTTP 4xx but a
+// answer is a stream not found; a 401, 403 or a proxy's 407 is access denied; a name that does not
+// resolve or an unreachable network is no network; an error of the audio output, or an output that
+// takes no audio, is no sound output; content nothing here decodes is not audio; anything else is a
+// lost connection. A missing, forbidden or undecodable stream, another client error (HTTP 4xx but a
 // time-out or rate limit) or a refused certificate rarely mends soon; the rest may.
 StreamVerdict judge(const StreamError& error);

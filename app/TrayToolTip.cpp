@@ -10,6 +10,8 @@ QString troubleReason(PlaybackFailure::Cause cause)
     switch (cause) {
     case Cause::NotFound:
         return QCoreApplication::translate("TrayToolTip", "station not found");
+    case Cause::AccessDenied:
+        return QCoreApplication::translate("TrayToolTip", "access denied");
     case Cause::NoNetwork:
         return QCoreApplication::translate("TrayToolTip", "no network");
     case Cause::NoSoundOutput:

@@ -20,14 +20,16 @@ class PlayerItem
 };
 
 // Why playback stopped on its own. A recoverable failure may well go away soon if the stream is
-// started afresh (a dropped connection, a stall, a server error, no network); any other is
-// rarely mended soon (a missing stream, a format nothing can decode, a certificate refused).
+// started afresh (a dropped connection, a stall, a server error, no network, no sound output); any
+// other is rarely mended soon (a missing or refused stream, a format nothing can decode, a
+// certificate refused).
 struct PlaybackFailure
 {
     // What lies behind a failure, as far as the listener can do something about it.
     enum class Cause {
         ConnectionLost, // anything not below: a drop, a stall, a server error, a refusal
         NotFound,       // the server says there is no such stream, or the address is no stream's
+        AccessDenied,   // the server refuses us the stream (HTTP 401 or 403)
         NoNetwork,      // the station's name does not resolve, or its network is unreachable
         NoSoundOutput,  // the audio output could not be opened or failed
         NotAudio,       // the answer is not audio that can be played (e.g. a portal's page)

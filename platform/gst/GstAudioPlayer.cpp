@@ -314,7 +314,7 @@ void GstAudioPlayer::startPlayingIfReady()
     // queue of a main thread busy building the window when play() takes over an early run.
     const bool sinkReady = m_sinkReady || m_bridge->sinkWaiting();
     const bool enough = m_bridge->audioAhead() || (m_buffering && m_bufferPercent >= 100);
-    if (m_phase != Phase::Buffering || (!m_bridge->started() && !(sinkReady && enough)))
+    if (m_phase != Phase::Buffering || (!m_bridge->playingAsked() && !(sinkReady && enough)))
         return;
     m_phase = Phase::Playing;
     m_bridge->startNow(m_pipeline.get());

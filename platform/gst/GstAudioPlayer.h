@@ -86,7 +86,7 @@ class GstAudioPlayer : public AudioPlayer
     void fail(const PlaybackFailure& failure);
     void failAtStart(const PlaybackFailure& failure);
     void handleMessage(GstMessage* message);
-    static PlaybackFailure failureOf(GstMessage* error);
+    PlaybackFailure failureOf(GstMessage* error) const;
 
     // Declared before the pipeline so that it outlives the pipeline's threads.
     std::shared_ptr<BusBridge> m_bridge;

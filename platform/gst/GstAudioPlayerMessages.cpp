@@ -3,6 +3,7 @@
 #include "platform/gst/BusBridge.h"
 #include "platform/gst/FailureTexts.h"
 #include "platform/gst/GstAudioPlayer.h"
+#include "platform/gst/GstHandles.h"
 #include "platform/gst/StreamError.h"
 
 namespace {
@@ -18,6 +19,13 @@ StreamError::Domain domainOf(GQuark quark)
     if (quark == GST_STREAM_ERROR)
         return StreamError::Domain::Stream;
     return StreamError::Domain::Other;
+}
+
+// An output with no device behind it (its sink unloaded) offers no format at all.
+bool takesAudio(GstPad* output)
+{
+    const CapsPtr formats{gst_pad_query_caps(output, nullptr)};
+    return formats && !gst_caps_is_empty(formats.get());
 }
 
 } // namespace
@@ -58,10 +66,10 @@ void GstAudioPlayer::handleMessage(GstMessage* message)
         break;
     }
     case GST_MESSAGE_APPLICATION:
-        // The bridge knows the news already; the message is only the cue to look.
-        if (gst_message_has_name(message, BusBridge::kSinkWaiting) ||
-            gst_message_has_name(message, BusBridge::kAudioAhead) ||
-            gst_message_has_name(message, BusBridge::kStarted))
+        // The gate knows the news already; the message is only the cue to look.
+        if (gst_message_has_name(message, StartGate::kOutputWaiting) ||
+            gst_message_has_name(message, StartGate::kAudioAhead) ||
+            gst_message_has_name(message, StartGate::kPlayingAsked))
             startPlayingIfReady();
         break;
     case GST_MESSAGE_ASYNC_DONE:
@@ -100,7 +108,7 @@ void GstAudioPlayer::handleMessage(GstMessage* message)
     }
 }
 
-PlaybackFailure GstAudioPlayer::failureOf(GstMessage* message)
+PlaybackFailure GstAudioPlayer::failureOf(GstMessage* message) const
 {
     GError* parsed = nullptr;
     gchar* debug = nullptr;
@@ -113,6 +121,8 @@ PlaybackFailure GstAudioPlayer::failureOf(GstMessage* message)
     report.code = error->code;
     report.message = QString::fromUtf8(error->message);
     report.debug = QString::fromUtf8(debugText.get());
+    report.outputTakesAudio = !m_sinkPad || takesAudio(m_sinkPad.get());
     qCDebug(lcAudio) << "pipeline error:" << report.message << redactCredentials(report.debug);
-    return {report.message, isRecoverable(report), causeOf(report)};
+    const StreamVerdict verdict = judge(report);
+    return {report.message, verdict.recoverable, verdict.cause};
 }

@@ -13,16 +13,24 @@ struct StreamError
     int code = 0; // the GStreamer error code within its domain
     QString message;
     QString debug;
+    // Whether the audio output accepted any audio format when the error came. One with no device
+    // left behind it (its sink unloaded, as when a USB or Bluetooth output goes) accepts none, and
+    // the decoders then find nothing to decode into.
+    bool outputTakesAudio = true;
 };
 
-// Whether starting the stream afresh may well mend the error soon. A name that does not resolve, a
-// dropped or refused connection, a server error, a sound output that would not open or a corrupt
-// stretch of a stream may; a missing or forbidden stream (HTTP 4xx), a refused certificate, or
-// content that nothing here can decode (a portal's page instead of audio) rarely will.
-bool isRecoverable(const StreamError& error);
+// What an error means to the listener.
+struct StreamVerdict
+{
+    PlaybackFailure::Cause cause = PlaybackFailure::Cause::ConnectionLost;
+    // Whether starting the stream afresh may well mend it soon.
+    bool recoverable = true;
+};
 
-// What lies behind the error, for telling the listener: a 404 or 410 answer is a stream not
-// found; a name that does not resolve or an unreachable network is no network; an error of the
-// audio output (a sink, or opening the output) is no sound output; content nothing here decodes is
-// not audio; anything else is a lost connection.
-PlaybackFailure::Cause causeOf(const StreamError& error);
+// The cause, from the error's domain, code and the HTTP status in its debug text: a 404 or 410
+// answer is a stream not found; a 401, 403 or a proxy's 407 is access denied; a name that does not
+// resolve or an unreachable network is no network; an error of the audio output, or an output that
+// takes no audio, is no sound output; content nothing here decodes is not audio; anything else is a
+// lost connection. A missing, forbidden or undecodable stream, another client error (HTTP 4xx but a
+// time-out or rate limit) or a refused certificate rarely mends soon; the rest may.
+StreamVerdict judge(const StreamError& error);

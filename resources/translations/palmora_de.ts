@@ -211,6 +211,10 @@
         <source>Reconnecting: %1</source>
         <translation>Verbindung wird wiederhergestellt: %1</translation>
     </message>
+    <message>
+        <source>access denied</source>
+        <translation>Zugriff verweigert</translation>
+    </message>
 </context>
 <context>
     <name>UpdateDialog</name>

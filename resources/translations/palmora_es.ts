@@ -211,6 +211,10 @@
         <source>Reconnecting: %1</source>
         <translation>Reconectando: %1</translation>
     </message>
+    <message>
+        <source>access denied</source>
+        <translation>acceso denegado</translation>
+    </message>
 </context>
 <context>
     <name>UpdateDialog</name>

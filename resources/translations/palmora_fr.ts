@@ -211,6 +211,10 @@
         <source>Reconnecting: %1</source>
         <translation>Reconnexion&#xa0;: %1</translation>
     </message>
+    <message>
+        <source>access denied</source>
+        <translation>accès refusé</translation>
+    </message>
 </context>
 <context>
     <name>UpdateDialog</name>

@@ -168,6 +168,7 @@ void TrayMenuTest::toolTipSaysWhyWhileReconnecting_data()
     QTest::addColumn<QString>("toolTip");
 
     QTest::newRow("not found") << Cause::NotFound << "Reconnecting: station not found";
+    QTest::newRow("access denied") << Cause::AccessDenied << "Reconnecting: access denied";
     QTest::newRow("no network") << Cause::NoNetwork << "Reconnecting: no network";
     QTest::newRow("no sound output") << Cause::NoSoundOutput << "Reconnecting: no sound output";
     QTest::newRow("not audio") << Cause::NotAudio << "Reconnecting: not an audio stream";

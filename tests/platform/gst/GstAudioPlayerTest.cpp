@@ -23,6 +23,8 @@ class GstAudioPlayerTest : public QObject
     void initTestCase();
     void startsThenReportsTheEndOnce();
     void missingStreamIsFatal();
+    void failureAtStartIsToldApart_data();
+    void failureAtStartIsToldApart();
     void hungStationStalls_data();
     void hungStationStalls();
     void replacedItemIsSilent();
@@ -139,6 +141,55 @@ void GstAudioPlayerTest::missingStreamIsFatal()
     QVERIFY(!failure.description.isEmpty());
     QVERIFY(started.isEmpty());
     QCOMPARE(server.requestCount(), 1);
+}
+
+void GstAudioPlayerTest::failureAtStartIsToldApart_data()
+{
+    using Cause = PlaybackFailure::Cause;
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("output"); // the audio output, as PALMORA_AUDIO_SINK gives it
+    QTest::addColumn<PlaybackFailure::Cause>("cause");
+    QTest::addColumn<bool>("recoverable");
+    const QByteArray mp3 = "audio/mpeg";
+    const QByteArray output = "fakesink sync=true";
+    QTest::newRow("404") << 404 << mp3 << output << Cause::NotFound << false;
+    QTest::newRow("401") << 401 << mp3 << output << Cause::AccessDenied << false;
+    QTest::newRow("403") << 403 << mp3 << output << Cause::AccessDenied << false;
+    QTest::newRow("a portal's page")
+        << 200 << QByteArray("text/html") << output << Cause::NotAudio << false;
+    // As an output whose device has gone: it takes no format at all.
+    QTest::newRow("an output that takes no audio")
+        << 200 << mp3 << QByteArray("appsink caps=EMPTY") << Cause::NoSoundOutput << true;
+}
+
+// The first error of a run, as GStreamer posts it, judged for the listener.
+void GstAudioPlayerTest::failureAtStartIsToldApart()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, output);
+    QFETCH(PlaybackFailure::Cause, cause);
+    QFETCH(bool, recoverable);
+    LocalHttpServer server;
+    const QByteArray page = "<html><body>Sign in to listen</body></html>";
+    server.route("/live", {status,
+                           status == 200 && contentType == "audio/mpeg" ? m_mp3 : page,
+                           {{"Content-Type", contentType}}});
+    const QByteArray sink = qgetenv("PALMORA_AUDIO_SINK");
+    qputenv("PALMORA_AUDIO_SINK", output);
+    GstAudioPlayer player;
+    qputenv("PALMORA_AUDIO_SINK", sink);
+    QSignalSpy started(&player, &GstAudioPlayer::audioStarted);
+    QSignalSpy failures(&player, &GstAudioPlayer::playbackFailed);
+
+    player.replaceCurrentItem(std::make_shared<PlayerItem>(server.url("/live")));
+    player.play();
+
+    const PlaybackFailure failure = onlyFailure(failures);
+    QVERIFY(started.isEmpty());
+    QCOMPARE(failure.cause, cause);
+    QCOMPARE(failure.recoverable, recoverable);
 }
 
 void GstAudioPlayerTest::hungStationStalls_data()

@@ -1,59 +1,25 @@
-#include "platform/gst/BusBridge.h"
+#include "platform/gst/LeadInTrimmer.h"
 
-#include <QCoreApplication>
+#include "RawAudioPipeline.h"
+#include "platform/gst/GstHandles.h"
+
 #include <QTest>
 #include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
-#include <memory>
 
-// The bridge between the pipeline's bus and the main thread, on a bus of its own.
-class BusBridgeTest : public QObject
+// The trimmer on a pipeline of its own, fed decoded frames by hand.
+class LeadInTrimmerTest : public QObject
 {
     Q_OBJECT
 
   private slots:
     void initTestCase() { gst_init(nullptr, nullptr); }
-    void everyMessageIsReleased_data();
-    void everyMessageIsReleased();
     void joinsSilentLeadInIsLeftOut_data();
     void joinsSilentLeadInIsLeftOut();
 };
 
-void BusBridgeTest::everyMessageIsReleased_data()
-{
-    QTest::addColumn<bool>("forwarded");
-    // Forwarded messages travel to the main thread and back; the rest stop at the bridge. A
-    // player posts dozens of buffering messages a second, so any reference kept adds up.
-    QTest::newRow("buffering (forwarded)") << true;
-    QTest::newRow("stream status (not forwarded)") << false;
-}
-
-void BusBridgeTest::everyMessageIsReleased()
-{
-    QFETCH(bool, forwarded);
-    QObject receiver;
-    BusBridge bridge(&receiver);
-    GstBus* bus = gst_bus_new();
-    bridge.attach(bus);
-
-    GstObject* source = GST_OBJECT(gst_bus_new());
-    GstMessage* message =
-        forwarded ? gst_message_new_buffering(source, 50)
-                  : gst_message_new_stream_status(source, GST_STREAM_STATUS_TYPE_CREATE, nullptr);
-    gst_message_ref(message); // ours, to look at it afterwards
-    gst_bus_post(bus, message);
-    QCoreApplication::sendPostedEvents(&receiver);
-
-    QCOMPARE(GST_MINI_OBJECT_REFCOUNT_VALUE(message), 1);
-    QVERIFY(!gst_bus_have_pending(bus));
-    gst_message_unref(message);
-    bridge.detach(bus);
-    gst_object_unref(bus);
-    gst_object_unref(source);
-}
-
-void BusBridgeTest::joinsSilentLeadInIsLeftOut_data()
+void LeadInTrimmerTest::joinsSilentLeadInIsLeftOut_data()
 {
     // One letter a decoded MP3 frame: s silence, q a quiet hiss, t a tone.
     QTest::addColumn<QByteArray>("frames");
@@ -68,7 +34,8 @@ void BusBridgeTest::joinsSilentLeadInIsLeftOut_data()
 
 // What the decoder makes of a stream joined midway: the silent frames in front are left out, and
 // the first one kept is played at once (running time 0), with the rest at their pace after it.
-void BusBridgeTest::joinsSilentLeadInIsLeftOut()
+// Only the kept frames count as audio that came in.
+void LeadInTrimmerTest::joinsSilentLeadInIsLeftOut()
 {
     QFETCH(QByteArray, frames);
     QFETCH(int, leftOut);
@@ -80,18 +47,14 @@ void BusBridgeTest::joinsSilentLeadInIsLeftOut()
     };
     const GstClockTime frameTime = gst_util_uint64_scale_ceil(kSamples, GST_SECOND, kRate);
 
-    GstElement* pipeline = gst_parse_launch(
-        "appsrc name=in format=time caps=audio/x-raw,format=S16LE,rate=44100,channels=1,"
-        "layout=interleaved ! appsink name=out sync=false",
-        nullptr);
-    QVERIFY(pipeline);
-    GstElement* in = gst_bin_get_by_name(GST_BIN(pipeline), "in");
-    GstElement* out = gst_bin_get_by_name(GST_BIN(pipeline), "out");
-    QObject receiver;
-    const auto bridge = std::make_shared<BusBridge>(&receiver);
-    GstPad* decoded = gst_element_get_static_pad(in, "src");
-    bridge->countDecodedAudio(decoded);
-    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    RawAudioPipeline raw("appsink");
+    QVERIFY(raw.pipeline);
+    std::uint64_t counted = 0;
+    LeadInTrimmer trimmer(
+        [&counted](GstPad*, std::uint64_t nanoseconds) { counted += nanoseconds; });
+    const PadPtr decoded{gst_element_get_static_pad(raw.in, "src")};
+    trimmer.trim(decoded.get());
+    gst_element_set_state(raw.pipeline, GST_STATE_PLAYING);
 
     for (int at = 0; at < frames.size(); ++at) {
         const gint16 level = frames[at] == 's' ? 0 : frames[at] == 'q' ? 1 : 8000;
@@ -104,13 +67,14 @@ void BusBridgeTest::joinsSilentLeadInIsLeftOut()
         gst_buffer_unmap(buffer, &map);
         GST_BUFFER_PTS(buffer) = startOf(at);
         GST_BUFFER_DURATION(buffer) = frameTime;
-        QCOMPARE(gst_app_src_push_buffer(GST_APP_SRC(in), buffer), GST_FLOW_OK);
+        QCOMPARE(gst_app_src_push_buffer(GST_APP_SRC(raw.in), buffer), GST_FLOW_OK);
     }
-    gst_app_src_end_of_stream(GST_APP_SRC(in));
+    gst_app_src_end_of_stream(GST_APP_SRC(raw.in));
 
     QList<GstClockTime> runningTimes;
     QByteArray kept;
-    while (GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(out), 5 * GST_SECOND)) {
+    while (GstSample* sample =
+               gst_app_sink_try_pull_sample(GST_APP_SINK(raw.out), 5 * GST_SECOND)) {
         GstBuffer* buffer = gst_sample_get_buffer(sample);
         runningTimes << gst_segment_to_running_time(gst_sample_get_segment(sample), GST_FORMAT_TIME,
                                                     GST_BUFFER_PTS(buffer));
@@ -119,16 +83,12 @@ void BusBridgeTest::joinsSilentLeadInIsLeftOut()
         kept += first == 0 ? 's' : first == 1 ? 'q' : 't';
         gst_sample_unref(sample);
     }
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(decoded);
-    gst_object_unref(in);
-    gst_object_unref(out);
-    gst_object_unref(pipeline);
 
     QCOMPARE(kept, frames.mid(leftOut));
     for (int at = 0; at < runningTimes.size(); ++at)
         QCOMPARE(runningTimes[at], startOf(leftOut + at) - startOf(leftOut));
+    QCOMPARE(counted, (frames.size() - leftOut) * frameTime);
 }
 
-QTEST_GUILESS_MAIN(BusBridgeTest)
-#include "BusBridgeTest.moc"
+QTEST_GUILESS_MAIN(LeadInTrimmerTest)
+#include "LeadInTrimmerTest.moc"

@@ -62,28 +62,33 @@ void PureLogicTest::decodesMediaKeys()
 
 void PureLogicTest::backoffSchedule_data()
 {
-    QTest::addColumn<int>("attempt");
-    QTest::addColumn<double>("jitter");
+    QTest::addColumn<qint64>("outageMs");
+    QTest::addColumn<bool>("persistent");
+    QTest::addColumn<double>("draw");
     QTest::addColumn<qint64>("expectedMs");
 
-    QTest::newRow("first") << 0 << 0.0 << qint64(1000);
-    QTest::newRow("second") << 1 << 0.0 << qint64(2000);
-    QTest::newRow("third") << 2 << 0.0 << qint64(4000);
-    QTest::newRow("fifth") << 4 << 0.0 << qint64(16000);
-    QTest::newRow("capped") << 5 << 0.0 << qint64(30000);
-    QTest::newRow("stays capped") << 60 << 0.0 << qint64(30000);
-    QTest::newRow("full jitter shortens by a tenth") << 0 << 1.0 << qint64(900);
-    QTest::newRow("jitter never passes the cap") << 9 << 0.5 << qint64(28500);
-    QTest::newRow("jitter out of range is clamped") << 1 << 7.0 << qint64(1800);
-    QTest::newRow("negative attempt is the first") << -3 << 0.0 << qint64(1000);
+    QTest::newRow("first, shortest draw: half the step") << 0LL << false << 0.0 << 1000LL;
+    QTest::newRow("first, longest draw: the whole step") << 0LL << false << 1.0 << 2000LL;
+    QTest::newRow("a few seconds in: still the first step") << 5000LL << false << 0.5 << 1500LL;
+    QTest::newRow("then a third of the outage") << 9000LL << false << 1.0 << 3000LL;
+    QTest::newRow("twenty seconds in") << 21000LL << false << 0.5 << 5250LL;
+    QTest::newRow("capped at 30 s") << 600000LL << false << 1.0 << 30000LL;
+    QTest::newRow("half the cap at the shortest") << 600000LL << false << 0.0 << 15000LL;
+    QTest::newRow("rarely mended: first within seconds") << 0LL << true << 0.0 << 1000LL;
+    QTest::newRow("rarely mended: the same growth") << 21000LL << true << 0.5 << 5250LL;
+    QTest::newRow("rarely mended: capped at a minute") << 600000LL << true << 1.0 << 60000LL;
+    QTest::newRow("a draw out of range is clamped") << 0LL << false << 7.0 << 2000LL;
+    QTest::newRow("a negative draw is clamped") << 0LL << false << -1.0 << 1000LL;
 }
 
 void PureLogicTest::backoffSchedule()
 {
-    QFETCH(int, attempt);
-    QFETCH(double, jitter);
+    QFETCH(qint64, outageMs);
+    QFETCH(bool, persistent);
+    QFETCH(double, draw);
     QFETCH(qint64, expectedMs);
-    QCOMPARE(qint64(backoffDelay(attempt, jitter).count()), expectedMs);
+    const auto step = backoffStep(std::chrono::milliseconds(outageMs), persistent);
+    QCOMPARE(qint64(spreadWait(step, draw).count()), expectedMs);
 }
 
 void PureLogicTest::percentEncodes_data()

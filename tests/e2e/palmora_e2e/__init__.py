@@ -23,7 +23,7 @@ Modules:
     system_bus   a private system bus with NetworkManager and logind stand-ins
     webserver a scriptable HTTP server on 127.0.0.1 (status documents and their faults)
     faultstream  a stream front that refuses (404, a portal page) or hangs up for the station
-    recovery  the shared check of a stream refused for a while, then heard on the slow retry
+    recovery  the shared check of a stream refused for a while, then heard soon after
     dns       a one-name DNS server for a network namespace of a scenario's own
     scenario  unittest entry point that prints a closing summary line
 

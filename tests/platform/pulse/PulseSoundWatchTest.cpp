@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
 // The sound server's watch against a real PulseAudio daemon: what it tells of the server's coming
 // and going and of new outputs, and what it keeps to itself.
@@ -13,6 +14,7 @@ class PulseSoundWatchTest : public QObject
 
   private slots:
     void init();
+    void cleanup();
     void serverThereFromTheStartIsNoNews();
     void serverStartedLaterIsTold();
     void serverReturningIsTold();
@@ -21,80 +23,86 @@ class PulseSoundWatchTest : public QObject
   private:
     static constexpr int kToldWithinMs = 10000;
     static constexpr int kQuietForMs = 1500;
+
+    void watch();
+    // Starts the server, then the watch; true once the watch has connected to it.
+    bool startServerAndWatch();
+
+    std::unique_ptr<SoundServer> m_server;
+    std::unique_ptr<PulseSoundWatch> m_watch;
+    std::unique_ptr<QSignalSpy> m_appeared;
 };
-
-namespace {
-
-// Not connected to any bus: the watch then follows the socket alone.
-QDBusConnection noBus()
-{
-    return QDBusConnection(QStringLiteral("no bus"));
-}
-
-} // namespace
 
 void PulseSoundWatchTest::init()
 {
     if (!SoundServer::available())
         QSKIP("pulseaudio and pactl are not installed");
+    m_server = std::make_unique<SoundServer>();
+}
+
+void PulseSoundWatchTest::cleanup()
+{
+    m_appeared.reset();
+    m_watch.reset();
+    m_server.reset();
+}
+
+void PulseSoundWatchTest::watch()
+{
+    // Not connected to any bus: the watch then follows the socket alone.
+    m_watch = std::make_unique<PulseSoundWatch>(QDBusConnection(QStringLiteral("no bus")));
+    m_appeared = std::make_unique<QSignalSpy>(m_watch.get(), &PulseSoundWatch::appeared);
+}
+
+bool PulseSoundWatchTest::startServerAndWatch()
+{
+    if (!m_server->start())
+        return false;
+    watch();
+    return QTest::qWaitFor([this] { return m_server->hasClient(QStringLiteral("Palmora")); },
+                           kToldWithinMs);
 }
 
 void PulseSoundWatchTest::serverThereFromTheStartIsNoNews()
 {
-    SoundServer server;
-    QVERIFY(server.start());
-    PulseSoundWatch watch(noBus());
-    QSignalSpy appeared(&watch, &PulseSoundWatch::appeared);
-    QTRY_VERIFY_WITH_TIMEOUT(server.hasClient(QStringLiteral("Palmora")), kToldWithinMs);
-    QVERIFY(!appeared.wait(kQuietForMs));
+    QVERIFY(startServerAndWatch());
+    QVERIFY(!m_appeared->wait(kQuietForMs));
 }
 
 void PulseSoundWatchTest::serverStartedLaterIsTold()
 {
-    SoundServer server;
-    PulseSoundWatch watch(noBus());
-    QSignalSpy appeared(&watch, &PulseSoundWatch::appeared);
+    watch();
     QTest::qWait(500); // the first attempt has failed
-    QVERIFY(server.start());
-    QTRY_COMPARE_WITH_TIMEOUT(appeared.size(), 1, kToldWithinMs);
+    QVERIFY(m_server->start());
+    QTRY_COMPARE_WITH_TIMEOUT(m_appeared->size(), 1, kToldWithinMs);
 }
 
 void PulseSoundWatchTest::serverReturningIsTold()
 {
-    SoundServer server;
-    QVERIFY(server.start());
-    PulseSoundWatch watch(noBus());
-    QSignalSpy appeared(&watch, &PulseSoundWatch::appeared);
-    QTRY_VERIFY_WITH_TIMEOUT(server.hasClient(QStringLiteral("Palmora")), kToldWithinMs);
-
+    QVERIFY(startServerAndWatch());
     for (int round = 1; round <= 2; ++round) {
-        server.kill();
-        QVERIFY(!appeared.wait(kQuietForMs)); // gone is no news
-        QVERIFY(server.start());
-        QTRY_COMPARE_WITH_TIMEOUT(appeared.size(), round, kToldWithinMs);
+        m_server->kill();
+        QVERIFY(!m_appeared->wait(kQuietForMs)); // gone is no news
+        QVERIFY(m_server->start());
+        QTRY_COMPARE_WITH_TIMEOUT(m_appeared->size(), round, kToldWithinMs);
     }
 }
 
 void PulseSoundWatchTest::newOutputIsTold()
 {
-    SoundServer server;
-    QVERIFY(server.start());
-    PulseSoundWatch watch(noBus());
-    QSignalSpy appeared(&watch, &PulseSoundWatch::appeared);
-    QTRY_VERIFY_WITH_TIMEOUT(server.hasClient(QStringLiteral("Palmora")), kToldWithinMs);
-
+    QVERIFY(startServerAndWatch());
     const QString module =
-        server
-            .pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
-                    QStringLiteral("sink_name=test_headset")})
+        m_server
+            ->pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                     QStringLiteral("sink_name=test_headset")})
             .value_or(QString())
             .trimmed();
     QVERIFY(!module.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(appeared.size(), 1, kToldWithinMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_appeared->size(), 1, kToldWithinMs);
     // An output going, or a source coming, is not an output appearing.
-    QVERIFY(server.pactl({QStringLiteral("unload-module"), module}));
-    QVERIFY(server.pactl({QStringLiteral("load-module"), QStringLiteral("module-null-source")}));
-    QVERIFY(!appeared.wait(kQuietForMs));
+    QVERIFY(m_server->pactl({QStringLiteral("unload-module"), module}));
+    QVERIFY(m_server->pactl({QStringLiteral("load-module"), QStringLiteral("module-null-source")}));
+    QVERIFY(!m_appeared->wait(kQuietForMs));
 }
 
 QTEST_GUILESS_MAIN(PulseSoundWatchTest)

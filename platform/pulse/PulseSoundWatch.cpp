@@ -4,13 +4,16 @@
 #include "platform/pulse/PulseSocketPaths.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
 // The well-known name a PulseAudio daemon owns on the session bus.
 const QString kPulseBusName = QStringLiteral("org.PulseAudio1");
-// How often a missing server is looked for when nothing tells of it.
-constexpr std::chrono::seconds kPollEvery{3};
+// How often a missing server is looked for when nothing tells of it: soon at first, then less
+// and less often, for a machine that has no such server at all.
+constexpr std::chrono::seconds kFirstPoll{3};
+constexpr std::chrono::seconds kSlowestPoll{60};
 
 } // namespace
 
@@ -20,8 +23,9 @@ PulseSoundWatch::PulseSoundWatch(const QDBusConnection& sessionBus, QObject* par
                                  qEnvironmentVariable("PULSE_RUNTIME_PATH"),
                                  qEnvironmentVariable("XDG_RUNTIME_DIR")))
     , m_busName(kPulseBusName, sessionBus, QDBusServiceWatcher::WatchForRegistration)
+    , m_pollEvery(kFirstPoll)
 {
-    m_poll.setInterval(kPollEvery);
+    m_poll.setSingleShot(true);
     connect(&m_poll, &QTimer::timeout, &m_connection, &PulseConnection::open);
     connect(&m_busName, &QDBusServiceWatcher::serviceRegistered, &m_connection,
             &PulseConnection::open);
@@ -31,6 +35,7 @@ PulseSoundWatch::PulseSoundWatch(const QDBusConnection& sessionBus, QObject* par
     });
     connect(&m_connection, &PulseConnection::ready, this, [this] {
         m_poll.stop();
+        m_pollEvery = kFirstPoll;
         if (!std::exchange(m_missed, false))
             return;
         qCDebug(lcAudio) << "the sound server is back";
@@ -40,7 +45,8 @@ PulseSoundWatch::PulseSoundWatch(const QDBusConnection& sessionBus, QObject* par
         if (!m_missed)
             qCDebug(lcAudio) << "no sound server; watching" << m_sockets << "for one";
         m_missed = true;
-        m_poll.start();
+        m_poll.start(m_pollEvery);
+        m_pollEvery = std::min(m_pollEvery * 2, std::chrono::milliseconds(kSlowestPoll));
     });
     connect(&m_connection, &PulseConnection::sinkAdded, this, [this] {
         qCDebug(lcAudio) << "the sound server has a new output";

@@ -8,12 +8,13 @@
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+#include <chrono>
 
 // Tells when the sound server appears or returns, or gains an output (a sink), so that a stream
 // that failed for want of them is tried again at once. It follows the server through libpulse,
 // which PipeWire's Pulse server speaks too. While there is none, it connects again as soon as the
-// server's socket appears or its name (org.PulseAudio1) appears on the session bus, and every few
-// seconds besides, for a server it cannot see coming.
+// server's socket appears or its name (org.PulseAudio1) appears on the session bus, and now and
+// then besides (after 3 s, then less often, up to a minute), for a server it cannot see coming.
 class PulseSoundWatch : public QObject
 {
     Q_OBJECT
@@ -36,5 +37,6 @@ class PulseSoundWatch : public QObject
     QFileSystemWatcher m_folders;
     QDBusServiceWatcher m_busName;
     QTimer m_poll;
+    std::chrono::milliseconds m_pollEvery;
     bool m_missed = false; // the server was missing, or went, since it was last connected
 };

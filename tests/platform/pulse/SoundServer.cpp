@@ -17,10 +17,18 @@ void writeFile(const QString& path, const QByteArray& text)
         file.write(text);
 }
 
+bool installed(const char* program)
+{
+    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
+}
+
 } // namespace
 
-SoundServer::SoundServer()
+SoundServer::SoundServer(Kind kind)
+    : m_kind(kind)
+    , m_environment(QProcessEnvironment::systemEnvironment())
 {
+    // PulseAudio's socket folder is made here; PipeWire makes its own, in the runtime folder.
     for (const char* folder : {"pulse", "home", "runtime"})
         QDir(m_dir.path()).mkpath(QString::fromLatin1(folder));
     QFile::setPermissions(m_dir.filePath(QStringLiteral("runtime")),
@@ -33,14 +41,11 @@ SoundServer::SoundServer()
     qputenv("PULSE_SERVER", "unix:" + socketPath().toUtf8());
     qputenv("PULSE_CLIENTCONFIG", m_dir.filePath(QStringLiteral("client.conf")).toUtf8());
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
-                       m_dir.filePath(QStringLiteral("runtime")));
-    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    m_daemon.setProcessEnvironment(environment);
-    m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_daemon.setStandardOutputFile(QProcess::nullDevice());
+    m_environment.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
+    m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                         m_dir.filePath(QStringLiteral("runtime")));
+    m_environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    m_environment.remove(QStringLiteral("PULSE_SERVER"));
 }
 
 SoundServer::~SoundServer()
@@ -48,37 +53,45 @@ SoundServer::~SoundServer()
     kill();
 }
 
-bool SoundServer::available()
+bool SoundServer::available(Kind kind)
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty() &&
-           !QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty();
+    if (!installed("pactl"))
+        return false;
+    return kind == Kind::PulseAudio ? installed("pulseaudio")
+                                    : installed("pipewire") && installed("pipewire-pulse");
 }
 
 bool SoundServer::start()
 {
-    m_daemon.start(QStringLiteral("pulseaudio"),
-                   {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                    QStringLiteral("--system=false"), QStringLiteral("--exit-idle-time=-1"),
-                    QStringLiteral("--disallow-exit"), QStringLiteral("--disable-shm=yes"),
-                    QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-level=error"),
-                    QStringLiteral("-F"), m_dir.filePath(QStringLiteral("session.pa"))});
-    if (!m_daemon.waitForStarted())
-        return false;
+    for (const auto& [program, arguments] : programs()) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(m_environment);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->start(program, arguments);
+        if (!process->waitForStarted())
+            return false;
+        m_processes.push_back(std::move(process));
+    }
     const QDeadlineTimer deadline(kAnswersWithinMs);
-    while (!deadline.hasExpired() && m_daemon.state() == QProcess::Running) {
-        if (pactl({QStringLiteral("info")}))
-            return true;
+    while (!pactl({QStringLiteral("info")})) {
+        if (deadline.hasExpired())
+            return false;
         QThread::msleep(50);
     }
-    return false;
+    // PulseAudio has its sink from its script; PipeWire is given one as it answers.
+    return m_kind == Kind::PulseAudio ||
+           pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                  QStringLiteral("sink_name=test_null")});
 }
 
 void SoundServer::kill()
 {
-    if (m_daemon.state() != QProcess::NotRunning) {
-        m_daemon.kill();
-        m_daemon.waitForFinished();
+    for (auto it = m_processes.rbegin(); it != m_processes.rend(); ++it) {
+        (*it)->kill();
+        (*it)->waitForFinished();
     }
+    m_processes.clear();
     QFile::remove(socketPath());
 }
 
@@ -99,7 +112,20 @@ bool SoundServer::hasClient(const QString& applicationName) const
         .contains(QStringLiteral("application.name = \"%1\"").arg(applicationName));
 }
 
+std::vector<std::pair<QString, QStringList>> SoundServer::programs() const
+{
+    if (m_kind == Kind::PipeWire)
+        return {{QStringLiteral("pipewire"), {}}, {QStringLiteral("pipewire-pulse"), {}}};
+    return {{QStringLiteral("pulseaudio"),
+             {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+              QStringLiteral("--system=false"), QStringLiteral("--exit-idle-time=-1"),
+              QStringLiteral("--disallow-exit"), QStringLiteral("--disable-shm=yes"),
+              QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-level=error"),
+              QStringLiteral("-F"), m_dir.filePath(QStringLiteral("session.pa"))}}};
+}
+
 QString SoundServer::socketPath() const
 {
-    return m_dir.filePath(QStringLiteral("pulse/native"));
+    return m_dir.filePath(m_kind == Kind::PipeWire ? QStringLiteral("runtime/pulse/native")
+                                                   : QStringLiteral("pulse/native"));
 }

@@ -3,23 +3,28 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <memory>
 #include <optional>
+#include <vector>
 
-// A PulseAudio daemon of the test's own, with one null sink, at a socket in a temporary folder.
-// Making it points this process's libpulse at that socket (PULSE_SERVER) without ever starting a
-// server by itself; the daemon is not started until start().
+// A sound server of the test's own that speaks the Pulse protocol at a socket in a temporary
+// folder: a PulseAudio daemon with one null sink, or PipeWire with its Pulse server. Making it
+// points this process's libpulse at that socket (PULSE_SERVER) without ever starting a server by
+// itself; the server is not started until start().
 class SoundServer
 {
   public:
-    SoundServer();
+    enum class Kind { PulseAudio, PipeWire };
+
+    explicit SoundServer(Kind kind);
     ~SoundServer();
     SoundServer(const SoundServer&) = delete;
     SoundServer& operator=(const SoundServer&) = delete;
 
-    // Whether a daemon can be run here at all.
-    static bool available();
+    // Whether such a server can be run here at all.
+    static bool available(Kind kind);
 
-    // Starts the daemon; true once it answers.
+    // Starts the server; true once it answers.
     bool start();
     // Ends it as a crash would, and removes the socket it leaves.
     void kill();
@@ -29,8 +34,12 @@ class SoundServer
     bool hasClient(const QString& applicationName) const;
 
   private:
+    // The programs that make up the server, in the order they start, with their arguments.
+    std::vector<std::pair<QString, QStringList>> programs() const;
     QString socketPath() const;
 
+    const Kind m_kind;
     QTemporaryDir m_dir;
-    QProcess m_daemon;
+    QProcessEnvironment m_environment;
+    std::vector<std::unique_ptr<QProcess>> m_processes;
 };

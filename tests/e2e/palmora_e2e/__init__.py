@@ -3,8 +3,8 @@
 Modules:
     desktop   HeadlessDesktop (Xvfb or weston, private session bus, tray host, notification
               daemon, sound server with a null sink, the accessibility bus on request): the one
-              way a scenario gets a desktop, its own or the CTest fixture's; and the fixture's
-              command line
+              way a scenario gets a desktop, its own or the CTest fixture's; the sound server and
+              its outputs stopped and started again; and the fixture's command line
     child     Child: how every program the harness runs is started (its log an artifact),
               waited for, and stopped by pid
     pids      process identity (pid and start time) and termination

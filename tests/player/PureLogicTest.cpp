@@ -3,8 +3,10 @@
 #include "player/ShareLinks.h"
 #include "player/TextCase.h"
 
+#include <QMap>
 #include <QTest>
 #include <QUrl>
+#include <random>
 
 using namespace std::chrono_literals;
 
@@ -19,6 +21,7 @@ class PureLogicTest : public QObject
     void decodesMediaKeys();
     void backoffSchedule_data();
     void backoffSchedule();
+    void backoffSpreadsPlayersDroppedTogether();
     void percentEncodes_data();
     void percentEncodes();
     void buildsShareLinks();
@@ -89,6 +92,32 @@ void PureLogicTest::backoffSchedule()
     QFETCH(qint64, expectedMs);
     const auto step = backoffStep(std::chrono::milliseconds(outageMs), persistent);
     QCOMPARE(qint64(spreadWait(step, draw).count()), expectedMs);
+}
+
+void PureLogicTest::backoffSpreadsPlayersDroppedTogether()
+{
+    // Ten thousand players lose the station at the same moment; it is back a minute later. Each
+    // comes back with its first attempt after that: none of the seconds after the return may
+    // carry a wave of them, and none may wait past the longest step.
+    constexpr int kPlayers = 10000;
+    constexpr std::chrono::milliseconds kOutage = 60s;
+    std::mt19937 generator(7);
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    QMap<qint64, int> backInSecond;
+    std::chrono::milliseconds latest(0);
+    for (int player = 0; player < kPlayers; ++player) {
+        Backoff backoff([&] { return uniform(generator); });
+        std::chrono::milliseconds now(0);
+        while (now < kOutage)
+            now += backoff.next(false);
+        ++backInSecond[std::chrono::duration_cast<std::chrono::seconds>(now - kOutage).count()];
+        latest = std::max(latest, now - kOutage);
+    }
+    int peak = 0;
+    for (int count : std::as_const(backInSecond))
+        peak = std::max(peak, count);
+    QVERIFY2(peak <= kPlayers / 10, QByteArray::number(peak));
+    QVERIFY2(latest <= 30s, QByteArray::number(qint64(latest.count())));
 }
 
 void PureLogicTest::percentEncodes_data()

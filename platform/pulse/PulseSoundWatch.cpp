@@ -10,32 +10,36 @@ namespace {
 
 // The well-known name a PulseAudio daemon owns on the session bus.
 const QString kPulseBusName = QStringLiteral("org.PulseAudio1");
-// How often a missing server is looked for when nothing tells of it: soon at first, then less
-// and less often, for a machine that has no such server at all.
-constexpr std::chrono::seconds kFirstPoll{3};
-constexpr std::chrono::seconds kSlowestPoll{60};
+// A missing server is looked for less and less often, up to this far apart, for a machine that
+// has no such server at all.
+constexpr std::chrono::milliseconds kSlowestLook{60000};
+// After a sign of the server, how soon it is looked for again should it not answer yet: its
+// socket may be there a moment before it listens.
+constexpr std::chrono::milliseconds kLookAfterSign{250};
 
 } // namespace
 
-PulseSoundWatch::PulseSoundWatch(const QDBusConnection& sessionBus, QObject* parent)
+PulseSoundWatch::PulseSoundWatch(const QDBusConnection& sessionBus,
+                                 std::chrono::milliseconds firstLook,
+                                 QObject* parent)
     : QObject(parent)
     , m_sockets(pulseSocketPaths(qEnvironmentVariable("PULSE_SERVER"),
                                  qEnvironmentVariable("PULSE_RUNTIME_PATH"),
                                  qEnvironmentVariable("XDG_RUNTIME_DIR")))
+    , m_slowestLook(std::max(firstLook, kSlowestLook))
     , m_busName(kPulseBusName, sessionBus, QDBusServiceWatcher::WatchForRegistration)
-    , m_pollEvery(kFirstPoll)
+    , m_lookEvery(firstLook)
 {
-    m_poll.setSingleShot(true);
-    connect(&m_poll, &QTimer::timeout, &m_connection, &PulseConnection::open);
-    connect(&m_busName, &QDBusServiceWatcher::serviceRegistered, &m_connection,
-            &PulseConnection::open);
+    m_nextLook.setSingleShot(true);
+    connect(&m_nextLook, &QTimer::timeout, &m_connection, &PulseConnection::open);
+    connect(&m_busName, &QDBusServiceWatcher::serviceRegistered, this, &PulseSoundWatch::lookNow);
     connect(&m_folders, &QFileSystemWatcher::directoryChanged, this, [this] {
         watchSocketFolders();
         connectIfSocketExists();
     });
-    connect(&m_connection, &PulseConnection::ready, this, [this] {
-        m_poll.stop();
-        m_pollEvery = kFirstPoll;
+    connect(&m_connection, &PulseConnection::ready, this, [this, firstLook] {
+        m_nextLook.stop();
+        m_lookEvery = firstLook;
         if (!std::exchange(m_missed, false))
             return;
         qCDebug(lcAudio) << "the sound server is back";
@@ -45,8 +49,8 @@ PulseSoundWatch::PulseSoundWatch(const QDBusConnection& sessionBus, QObject* par
         if (!m_missed)
             qCDebug(lcAudio) << "no sound server; watching" << m_sockets << "for one";
         m_missed = true;
-        m_poll.start(m_pollEvery);
-        m_pollEvery = std::min(m_pollEvery * 2, std::chrono::milliseconds(kSlowestPoll));
+        m_nextLook.start(m_lookEvery);
+        m_lookEvery = std::min(m_lookEvery * 2, m_slowestLook);
     });
     connect(&m_connection, &PulseConnection::sinkAdded, this, [this] {
         qCDebug(lcAudio) << "the sound server has a new output";
@@ -72,12 +76,16 @@ void PulseSoundWatch::watchSocketFolders()
 
 void PulseSoundWatch::connectIfSocketExists()
 {
+    if (std::any_of(m_sockets.cbegin(), m_sockets.cend(),
+                    [](const QString& socket) { return QFileInfo::exists(socket); }))
+        lookNow();
+}
+
+void PulseSoundWatch::lookNow()
+{
     if (m_connection.isOpen())
         return;
-    for (const QString& socket : m_sockets) {
-        if (QFileInfo::exists(socket)) {
-            m_connection.open();
-            return;
-        }
-    }
+    m_nextLook.stop();
+    m_lookEvery = kLookAfterSign;
+    m_connection.open();
 }

@@ -1,5 +1,6 @@
 #include "platform/pulse/PulseSoundWatch.h"
 
+#include "PrivateBus.h"
 #include "SoundServer.h"
 
 #include <QSignalSpy>
@@ -20,16 +21,20 @@ class PulseSoundWatchTest : public QObject
     void serverStartedLaterIsTold();
     void serverReturningIsTold();
     void newOutputIsTold();
+    void busNameBringsAServerWithoutASocket();
 
   private:
     static constexpr int kToldWithinMs = 10000;
     static constexpr int kQuietForMs = 1500;
+    // Longer than any test: only the signs of a server bring the watch to it, never its own look.
+    static constexpr std::chrono::hours kNoLook{1};
 
-    void watch();
+    void watch(const QDBusConnection& bus = QDBusConnection(QStringLiteral("no bus")));
     // Starts the server, then the watch; true once the watch has connected to it.
     bool startServerAndWatch();
 
     std::unique_ptr<SoundServer> m_server;
+    std::unique_ptr<PrivateBus> m_bus;
     std::unique_ptr<PulseSoundWatch> m_watch;
     std::unique_ptr<QSignalSpy> m_appeared;
 };
@@ -53,13 +58,14 @@ void PulseSoundWatchTest::cleanup()
 {
     m_appeared.reset();
     m_watch.reset();
+    m_bus.reset();
     m_server.reset();
 }
 
-void PulseSoundWatchTest::watch()
+void PulseSoundWatchTest::watch(const QDBusConnection& bus)
 {
-    // Not connected to any bus: the watch then follows the socket alone.
-    m_watch = std::make_unique<PulseSoundWatch>(QDBusConnection(QStringLiteral("no bus")));
+    // Not connected to any bus unless given one: the watch then follows the socket alone.
+    m_watch = std::make_unique<PulseSoundWatch>(bus, kNoLook);
     m_appeared = std::make_unique<QSignalSpy>(m_watch.get(), &PulseSoundWatch::appeared);
 }
 
@@ -113,6 +119,23 @@ void PulseSoundWatchTest::newOutputIsTold()
     // An output going is not an output appearing.
     QVERIFY(m_server->pactl({QStringLiteral("unload-module"), module}));
     QVERIFY(!m_appeared->wait(kQuietForMs));
+}
+
+void PulseSoundWatchTest::busNameBringsAServerWithoutASocket()
+{
+    QFETCH_GLOBAL(SoundServer::Kind, kind);
+    if (kind != SoundServer::Kind::PulseAudio)
+        QSKIP("a PulseAudio daemon is what owns the name");
+    m_bus = std::make_unique<PrivateBus>();
+    QVERIFY(!m_bus->address().isEmpty());
+    m_server = std::make_unique<SoundServer>(SoundServer::Kind::PulseAudioOverTcp);
+    watch(m_bus->connect(QStringLiteral("watch")));
+    QTest::qWait(500); // the first attempt has failed
+    QVERIFY(m_server->start());
+    QVERIFY(!m_appeared->wait(kQuietForMs)); // nothing has told of it yet
+    QVERIFY(m_bus->connect(QStringLiteral("daemon"))
+                .registerService(QStringLiteral("org.PulseAudio1")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_appeared->isEmpty(), kToldWithinMs);
 }
 
 QTEST_GUILESS_MAIN(PulseSoundWatchTest)

@@ -3,7 +3,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QThread>
 #include <csignal>
 #include <sys/prctl.h>
@@ -17,6 +19,13 @@ void writeFile(const QString& path, const QByteArray& text)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(text);
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
 }
 
 bool installed(const char* program)
@@ -35,12 +44,17 @@ SoundServer::SoundServer(Kind kind)
         QDir(m_dir.path()).mkpath(QString::fromLatin1(folder));
     QFile::setPermissions(m_dir.filePath(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (kind == Kind::PulseAudioOverTcp)
+        m_port = freePort();
+    const QByteArray protocol =
+        kind == Kind::PulseAudioOverTcp
+            ? "module-native-protocol-tcp auth-anonymous=1 listen=127.0.0.1 port=" +
+                  QByteArray::number(m_port)
+            : "module-native-protocol-unix auth-anonymous=1 socket=" + socketPath().toUtf8();
     writeFile(m_dir.filePath(QStringLiteral("session.pa")),
-              "load-module module-null-sink sink_name=test_null\n"
-              "load-module module-native-protocol-unix auth-anonymous=1 socket=" +
-                  socketPath().toUtf8() + "\n");
+              "load-module module-null-sink sink_name=test_null\nload-module " + protocol + "\n");
     writeFile(m_dir.filePath(QStringLiteral("client.conf")), "autospawn = no\n");
-    qputenv("PULSE_SERVER", "unix:" + socketPath().toUtf8());
+    qputenv("PULSE_SERVER", address());
     qputenv("PULSE_CLIENTCONFIG", m_dir.filePath(QStringLiteral("client.conf")).toUtf8());
 
     m_environment.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
@@ -59,8 +73,8 @@ bool SoundServer::available(Kind kind)
 {
     if (!installed("pactl"))
         return false;
-    return kind == Kind::PulseAudio ? installed("pulseaudio")
-                                    : installed("pipewire") && installed("pipewire-pulse");
+    return kind == Kind::PipeWire ? installed("pipewire") && installed("pipewire-pulse")
+                                  : installed("pulseaudio");
 }
 
 bool SoundServer::start()
@@ -84,7 +98,7 @@ bool SoundServer::start()
         QThread::msleep(50);
     }
     // PulseAudio has its sink from its script; PipeWire is given one as it answers.
-    return m_kind == Kind::PulseAudio ||
+    return m_kind != Kind::PipeWire ||
            pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
                   QStringLiteral("sink_name=test_null")});
 }
@@ -126,6 +140,13 @@ std::vector<std::pair<QString, QStringList>> SoundServer::programs() const
               QStringLiteral("--disallow-exit"), QStringLiteral("--disable-shm=yes"),
               QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-level=error"),
               QStringLiteral("-F"), m_dir.filePath(QStringLiteral("session.pa"))}}};
+}
+
+QByteArray SoundServer::address() const
+{
+    if (m_kind == Kind::PulseAudioOverTcp)
+        return "tcp:127.0.0.1:" + QByteArray::number(m_port);
+    return "unix:" + socketPath().toUtf8();
 }
 
 QString SoundServer::socketPath() const

@@ -146,7 +146,3 @@ void SessionInstance::unregisterObject()
         g_dbus_connection_unregister_object(m_bus, m_registration);
     m_registration = 0;
 }
-
-// Compiled here rather than with the rest of the library's meta-objects: the launcher links this
-// class without pulling in the others, and the libraries they need.
-#include "moc_SessionInstance.cpp"

@@ -1,5 +1,5 @@
 #include "app/HeapPolicy.h"
-#include "app/ShellModule.h"
+#include "app/Shell.h"
 #include "app/StationPlayback.h"
 #include "config/CommandLine.h"
 #include "config/Names.h"
@@ -39,9 +39,6 @@ int main(int argc, char** argv)
     const CommandLineOutcome outcome = readCommandLine(argc, argv);
     if (outcome.action == CommandLineOutcome::Action::Exit)
         return exitWith(outcome);
-    const std::filesystem::path shell = findShellModule();
-    if (shell.empty())
-        return 1;
     // Side by side with the session bus and the player set up below; the HTTP source's set-up
     // first, as the longer of the two.
     const std::jthread networking =
@@ -68,6 +65,5 @@ int main(int argc, char** argv)
     // and on a busy machine the sound would wait for it: so the shell waits for the sound
     // instead, or for its failure, or for a moment at most.
     playback.waitForSound();
-    ShellLaunch launch{argc, argv, outcome.config, instance, playback};
-    return runShell(shell, launch);
+    return runShell(argc, argv, outcome.config, instance, playback);
 }

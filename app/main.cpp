@@ -57,13 +57,15 @@ int main(int argc, char** argv)
     }
 
     // The station's stream starts before the display connection is made and the window built:
-    // the sound starts on the pipeline's own threads meanwhile.
+    // the sound starts on the pipeline's own threads meanwhile. The listener's wish is to play
+    // from the start; the shell shows it and toggles it.
     waitForPlayerPlugins();
     StationPlayback playback(outcome.config.streamURL);
+    playback.intent.play();
 
-    // Loading and building the shell takes the very processor time that starting the sound needs,
-    // and on a busy machine the sound would wait for it: so the shell waits for the sound
-    // instead, or for its failure, or for a moment at most.
+    // Building the shell takes the very processor time that starting the sound needs, and on a
+    // busy machine the sound would wait for it: so the shell waits for the sound instead, or for
+    // its failure, or for a moment at most.
     playback.waitForSound();
     return runShell(argc, argv, outcome.config, instance, playback);
 }

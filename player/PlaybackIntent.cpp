@@ -45,6 +45,14 @@ void PlaybackIntent::restartAtLivePoint()
         stream(m_streamURL);
 }
 
+void PlaybackIntent::play()
+{
+    if (!m_isPlaying)
+        toggle();
+    else if (!m_song)
+        stream(m_streamURL);
+}
+
 void PlaybackIntent::toggle()
 {
     m_isPlaying = !m_isPlaying;

@@ -141,9 +141,11 @@ struct ShellFixture
     FakeUpdater updater;
     ManualTimers timers;
     ManualTimers shellTimers;
+    ManualTimers playbackTimers;
+    PlaybackIntent playback{player, Config::compiledIn().streamURL, playbackTimers.factory()};
     int terminations = 0;
     Storyboard storyboard{QString::fromLatin1(kMainLayout),
-                          PlayerServices{player,
+                          PlayerServices{playback,
                                          http,
                                          notifications,
                                          defaults,

@@ -45,6 +45,9 @@ struct Screen
     FakeUpdater updater;
     FakePopover popover;
     ManualTimers timers;
+    // The station's playback, which the screen is given, with timers of its own.
+    ManualTimers playbackTimers;
+    PlaybackIntent playback{player, kStream, playbackTimers.factory()};
     int terminations = 0;
     QList<quint32> bounds;
     std::unique_ptr<QWidget> view;
@@ -59,7 +62,7 @@ struct Screen
         config.storeURL = kStore;
         config.shareHost = QStringLiteral("share.example");
         defaults.registerDefaults({{QString::fromLatin1(kNotifyOnNewTrackKey), true}});
-        PlayerServices services{player,
+        PlayerServices services{playback,
                                 http,
                                 notifications,
                                 defaults,
@@ -89,9 +92,9 @@ struct Screen
 
     MainViewController& c() { return *controller; }
     const MainViewController::Outlets& o() const { return controller->outlets(); }
-    // The controller's timers, in the order its parts make them.
+    // The controller's timers and the playback's, each in the order its parts make them.
     ManualTimer& pollTimer() { return *timers.made.at(0); }
-    ManualTimer& retryTimer() { return *timers.made.at(1); }
+    ManualTimer& retryTimer() { return *playbackTimers.made.at(0); }
     void answer(const QString& statusTitle) { QVERIFY(http.completeNext(statusWith(statusTitle))); }
     void pollAndAnswer(const QString& statusTitle)
     {

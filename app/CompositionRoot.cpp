@@ -12,12 +12,10 @@
 #include "platform/dbus/SessionInstance.h"
 
 #include <QDBusConnection>
-#include <QTimer>
-#include <utility>
 
 namespace {
 
-PlayerServices playerServices(AudioPlayer& player,
+PlayerServices playerServices(PlaybackIntent& playback,
                               HttpClient& http,
                               NotificationCenter& notifications,
                               UserDefaults& defaults,
@@ -25,7 +23,7 @@ PlayerServices playerServices(AudioPlayer& player,
                               Updater* updater,
                               const Config& config)
 {
-    return PlayerServices{player,       http,      notifications,
+    return PlayerServices{playback,     http,      notifications,
                           defaults,     workspace, updater,
                           thePopover(), config,    [] { QCoreApplication::quit(); },
                           {},           qtTimers()};
@@ -38,11 +36,6 @@ CompositionRoot::CompositionRoot(Application& application,
                                  SessionInstance& instance,
                                  StationPlayback& playback)
     : m_crashReporter(config.version)
-    , m_defaults(playback.defaults)
-    , m_player(playback.player)
-    , m_volume(playback.volume)
-    // The station sounds first, and the window, the tray icon and the media controls are built
-    // after; the player screen then takes the stream over as its own.
     , m_playback(playback)
     , m_network(QStringLiteral("%1/%2").arg(QString::fromLatin1(kApplicationName), config.version))
     , m_http(m_network)
@@ -55,24 +48,24 @@ CompositionRoot::CompositionRoot(Application& application,
     , m_sessionEvents(QDBusConnection::systemBus())
     , m_soundWatch(QDBusConnection::sessionBus())
     , m_delegate(AppDelegate::Collaborators{
-          m_defaults,
+          m_playback.defaults,
           m_crashReporter,
           &makeTrayItem,
           &thePopover,
-          [services = playerServices(m_player,
+          [services = playerServices(m_playback.intent,
                                      m_http,
                                      m_notifications,
-                                     m_defaults,
+                                     m_playback.defaults,
                                      m_workspace,
                                      m_updater.get(),
                                      config)] { return instantiateMainViewController(services); },
           [this](MediaKeyDelegate* delegate) -> std::unique_ptr<MediaKeyTap> {
               auto tap = makeSystemMediaKeyTap(
                   delegate, {[this] { m_delegate.raisePopover(); }, &QCoreApplication::quit,
-                             [this](double level) { m_volume.setLevel(level); }});
+                             [this](double level) { m_playback.volume.setLevel(level); }});
               // The desktop's media controls show the volume, whoever changes it.
-              tap->setVolume(m_volume.level());
-              QObject::connect(&m_volume, &Volume::changed, tap.get(),
+              tap->setVolume(m_playback.volume.level());
+              QObject::connect(&m_playback.volume, &Volume::changed, tap.get(),
                                &SystemMediaKeyTap::setVolume);
               return tap;
           },
@@ -83,17 +76,15 @@ CompositionRoot::CompositionRoot(Application& application,
           &m_saveFailures,
       })
 {
-    m_defaults.onSaveFailed([this](const QString& why) { m_saveFailures.settingNotSaved(why); });
+    m_playback.defaults.onSaveFailed([this](const QString& why) { m_saveFailures.settingNotSaved(why); });
     QObject::connect(&m_soundWatch, &PulseSoundWatch::appeared, &m_sessionEvents,
                      &SessionEvents::soundOutputBack);
     // The wheel over the tray icon turns the volume, 5 % a notch.
-    QObject::connect(&m_delegate.statusItem(), &StatusItem::wheelTurned, &m_volume,
+    QObject::connect(&m_delegate.statusItem(), &StatusItem::wheelTurned, &m_playback.volume,
                      &Volume::stepBy);
-    QObject::connect(&instance, &SessionInstance::activationRequested, &m_delegate, [this] {
-        launch();
-        m_delegate.raisePopover();
-    });
-    application.setCrashOnExceptions([this] { return crashOnExceptions(m_defaults); });
+    QObject::connect(&instance, &SessionInstance::activationRequested, &m_delegate,
+                     &AppDelegate::raisePopover);
+    application.setCrashOnExceptions([this] { return crashOnExceptions(m_playback.defaults); });
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &m_delegate,
                      &AppDelegate::applicationWillTerminate);
     // Every way of quitting passes here; a notification of a track would outlast the player.
@@ -106,28 +97,10 @@ CompositionRoot::CompositionRoot(Application& application,
 CompositionRoot::~CompositionRoot()
 {
     // The settings outlive the shell.
-    m_defaults.onSaveFailed({});
+    m_playback.defaults.onSaveFailed({});
 }
 
 void CompositionRoot::finishLaunching()
 {
-    // Building the window takes the very processor time that starting the stream needs, and on a
-    // busy machine the sound would wait for it: so the window waits for the sound instead, or for
-    // its failure, or for a moment at most.
-    if (!m_playback.streamingEarly) {
-        launch();
-        return;
-    }
-    QObject::connect(
-        &m_player, &GstAudioPlayer::earlyRunSettled, &m_delegate, [this] { launch(); },
-        Qt::SingleShotConnection);
-    // The launcher has waited for it too, up to the same moment.
-    QTimer::singleShot(m_playback.soundAwaitedFor(), &m_delegate, [this] { launch(); });
-}
-
-void CompositionRoot::launch()
-{
-    if (std::exchange(m_launched, true))
-        return;
     m_delegate.applicationDidFinishLaunching();
 }

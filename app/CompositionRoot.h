@@ -17,11 +17,9 @@
 #include <memory>
 
 class Application;
-class GstAudioPlayer;
 class SessionInstance;
 class SettingsUserDefaults;
 class StationPlayback;
-class Volume;
 
 // The one place that chooses the real implementations: it builds them, the player screen's
 // services and the application's delegate, and ties the delegate to the application's life:
@@ -30,29 +28,21 @@ class CompositionRoot
 {
   public:
     // The instance is this session's one Palmora: a later launch's request to show goes to the
-    // delegate. The playback, made before the application, plays the station meanwhile.
+    // delegate. The playback, made and started before the application, is what the player screen,
+    // the tray item and the media controls show and toggle.
     CompositionRoot(Application& application,
                     const Config& config,
                     SessionInstance& instance,
                     StationPlayback& playback);
     ~CompositionRoot();
 
-    // Launching has finished: runs the delegate's launch steps once the station's stream has
-    // started sounding, failed, or had a moment.
+    // Launching has finished: runs the delegate's launch steps.
     void finishLaunching();
 
   private:
-    // Runs the delegate's launch steps, once.
-    void launch();
-
     SignalCrashReporter m_crashReporter;
-    // The listener's settings; a value they cannot save is told through m_saveFailures.
-    SettingsUserDefaults& m_defaults;
-    GstAudioPlayer& m_player;
-    // The listener's volume, stored in the defaults and given to the player from the start.
-    Volume& m_volume;
-    // What plays the station, made before the rest (see finishLaunching).
-    const StationPlayback& m_playback;
+    // What plays the station: the listener's defaults, the player, the volume, the wish to play.
+    StationPlayback& m_playback;
     // One network manager for the status document and the update feed.
     BoundedHttp m_network;
     QtHttpClient m_http;
@@ -66,5 +56,4 @@ class CompositionRoot
     PulseSoundWatch m_soundWatch;
     TerminationSignals m_terminationSignals;
     AppDelegate m_delegate;
-    bool m_launched = false;
 };

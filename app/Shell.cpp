@@ -1,6 +1,7 @@
+#include "app/Shell.h"
+
 #include "app/Application.h"
 #include "app/CompositionRoot.h"
-#include "app/ShellEntry.h"
 #include "app/Translations.h"
 #include "config/Config.h"
 #include "config/DisplayPlatform.h"
@@ -11,7 +12,11 @@
 #include <QLocale>
 #include <cstdio>
 
-extern "C" int palmoraShellMain(ShellLaunch& launch)
+int runShell(int& argc,
+             char** argv,
+             const Config& config,
+             SessionInstance& instance,
+             StationPlayback& playback)
 {
     // Qt reads the platform from the environment when the application object is made. The
     // choice is Palmora's alone: what it starts later (the browser a share opens) makes its own.
@@ -20,7 +25,7 @@ extern "C" int palmoraShellMain(ShellLaunch& launch)
         std::fprintf(stderr, "%s\n", display.notice.toLocal8Bit().constData());
     if (!display.platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", display.platform);
-    Application application(launch.argc, launch.argv);
+    Application application(argc, argv);
     if (!display.platform.isEmpty())
         qunsetenv("QT_QPA_PLATFORM");
     qCDebug(lcTray) << "display platform" << Application::platformName();
@@ -31,7 +36,7 @@ extern "C" int palmoraShellMain(ShellLaunch& launch)
     Translations translations;
     translations.install(QLocale::system().uiLanguages());
 
-    CompositionRoot root(application, launch.config, launch.instance, launch.playback);
+    CompositionRoot root(application, config, instance, playback);
     // After the station's stream has started: loading the image's renderer takes a while.
     Application::setWindowIcon(QIcon(QStringLiteral(":/images/palmora.svg")));
     root.finishLaunching();

@@ -1,5 +1,5 @@
 #include "app/HeapPolicy.h"
-#include "app/ShellModule.h"
+#include "app/Shell.h"
 #include "app/StationPlayback.h"
 #include "config/CommandLine.h"
 #include "config/DisplayPlatform.h"
@@ -45,9 +45,6 @@ int main(int argc, char** argv)
     const CommandLineOutcome outcome = readCommandLine(argc, argv);
     if (outcome.action == CommandLineOutcome::Action::Exit)
         return exitWith(outcome);
-    const std::filesystem::path shell = findShellModule();
-    if (shell.empty())
-        return 1;
     // Said before anything starts, rather than Qt's abort once the stream plays.
     if (const QString missing = missingDisplay(processDisplayEnvironment()); !missing.isEmpty()) {
         std::fprintf(stderr, "%s\n", missing.toLocal8Bit().constData());
@@ -73,14 +70,15 @@ int main(int argc, char** argv)
     }
 
     // The station's stream starts before the display connection is made and the window built:
-    // the sound starts on the pipeline's own threads meanwhile.
+    // the sound starts on the pipeline's own threads meanwhile. The listener's wish is to play
+    // from the start; the shell shows it and toggles it.
     waitForPlayerPlugins();
     StationPlayback playback(outcome.config.streamURL);
+    playback.intent.play();
 
-    // Loading and building the shell takes the very processor time that starting the sound needs,
-    // and on a busy machine the sound would wait for it: so the shell waits for the sound
-    // instead, or for its failure, or for a moment at most.
+    // Building the shell takes the very processor time that starting the sound needs, and on a
+    // busy machine the sound would wait for it: so the shell waits for the sound instead, or for
+    // its failure, or for a moment at most.
     playback.waitForSound();
-    ShellLaunch launch{argc, argv, outcome.config, instance, playback};
-    return runShell(shell, launch);
+    return runShell(argc, argv, outcome.config, instance, playback);
 }

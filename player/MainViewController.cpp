@@ -35,7 +35,7 @@ MainViewController::MainViewController(PlayerServices services, ViewLoader loade
     , m_playImage(imageNamed(QStringLiteral("Play")))
     , m_pauseImage(imageNamed(QStringLiteral("Pause")))
     , m_nowPlaying(m_services.http, m_services.config.statusURL, m_services.timers)
-    , m_playback(m_services.player, m_services.config.streamURL, m_services.timers)
+    , m_playback(m_services.playback)
     , m_banner(m_services.randomBelow, m_services.timers)
 {
     connect(&m_nowPlaying, &NowPlaying::trackToShow, this,
@@ -44,7 +44,9 @@ MainViewController::MainViewController(PlayerServices services, ViewLoader loade
     connect(&m_nowPlaying, &NowPlaying::trackToAnnounce, this, &MainViewController::announce);
     connect(&m_playback, &PlaybackIntent::trouble, this, &MainViewController::playbackTrouble);
     connect(&m_playback, &PlaybackIntent::playingChanged, this, [this](bool playing) {
-        updateBtn();
+        // The playback is the station's, and may be toggled before this screen has a view.
+        if (isViewLoaded())
+            updateBtn();
         emit playingChanged(playing);
     });
 }
@@ -86,7 +88,9 @@ void MainViewController::loadTracks()
 {
     setupLoadingLabel();
     m_nowPlaying.start();
-    stream(m_services.config.streamURL);
+    // The station's playback has started the stream already; here it plays in any case, as the
+    // screen comes up playing.
+    m_playback.play();
 }
 
 void MainViewController::stream(const QUrl& address)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "config/Config.h"
-#include "platform/AudioPlayer.h"
 #include "platform/HttpClient.h"
 #include "platform/MediaKeyTap.h"
 #include "platform/NotificationCenter.h"
@@ -28,7 +27,9 @@
 // What the player screen needs from the rest of the system, passed in by the composition root.
 struct PlayerServices
 {
-    AudioPlayer& player;
+    // The listener's wish to play and the player that follows it: the station's playback, which
+    // starts before the screen exists and which the screen shows and toggles.
+    PlaybackIntent& playback;
     HttpClient& http;
     NotificationCenter& notifications;
     // The listener's settings; read at each announcement whether new tracks are announced.
@@ -42,14 +43,15 @@ struct PlayerServices
     std::function<void()> terminate;
     // A uniformly drawn whole number below the bound; QRandomGenerator when empty.
     LoadingBanner::RandomBelow randomBelow;
-    // The timers of the poll, the reconnection and the banner's fades; QTimer when empty.
+    // The timers of the poll and the banner's fades; QTimer when empty.
     TimerFactory timers;
 };
 
 // The player screen's controller: binds the screen's parts to its widgets. The track on air
-// (NowPlaying), the listener's wish to play (PlaybackIntent) and the loading banner each do their
-// own job; this class shows what they say, passes on what the listener does, announces new tracks
-// and holds the share, shop and settings actions. One per process.
+// (NowPlaying), the listener's wish to play (PlaybackIntent, the station's playback, given) and
+// the loading banner each do their own job; this class shows what they say, passes on what the
+// listener does, announces new tracks and holds the share, shop and settings actions. One per
+// process.
 class MainViewController : public QObject, public MediaKeyDelegate
 {
     Q_OBJECT
@@ -136,6 +138,6 @@ class MainViewController : public QObject, public MediaKeyDelegate
     const QIcon m_playImage;
     const QIcon m_pauseImage;
     NowPlaying m_nowPlaying;
-    PlaybackIntent m_playback;
+    PlaybackIntent& m_playback;
     LoadingBanner m_banner;
 };

@@ -51,6 +51,14 @@ void PlaybackIntent::restartAtLivePoint()
         stream(m_streamURL);
 }
 
+void PlaybackIntent::play()
+{
+    if (!m_isPlaying)
+        toggle();
+    else if (!m_song)
+        stream(m_streamURL);
+}
+
 void PlaybackIntent::toggle()
 {
     m_isPlaying = !m_isPlaying;

@@ -29,6 +29,9 @@ class PlaybackIntent : public QObject
     // Plays the address in a new item, so playback starts at the live point.
     void stream(const QUrl& address);
     void toggle();
+    // The listener's wish is to play: the stream starts at the live point unless that wish is
+    // already being followed (the stream started and not paused since).
+    void play();
 
     // The network is back: a pending retry happens within a second, at a random moment in it.
     void networkBack();

@@ -59,7 +59,3 @@ void Volume::stepBy(int steps)
     if (steps != 0)
         setLevel(steppedVolume(m_level, steps));
 }
-
-// Compiled here rather than with the rest of the library's meta-objects: the launcher links this
-// class without pulling in the others, and the libraries they need.
-#include "moc_Volume.cpp"

@@ -237,7 +237,3 @@ bool isSameProgram(const QString& holderExecutable, const QString& ownExecutable
     };
     return fileName(holderExecutable) == fileName(ownExecutable);
 }
-
-// Compiled here rather than with the rest of the library's meta-objects: the launcher links this
-// class without pulling in the others, and the libraries they need.
-#include "moc_SessionInstance.cpp"

@@ -7,6 +7,7 @@
 #include "platform/gst/GstHandles.h"
 #include "platform/gst/GstPreload.h"
 
+#include <QAbstractEventDispatcher>
 #include <algorithm>
 #include <cmath>
 #include <gst/audio/audio.h>
@@ -104,13 +105,6 @@ GstAudioPlayer::GstAudioPlayer(QObject* parent)
 
     connect(&m_progressCheck, &QTimer::timeout, this, &GstAudioPlayer::checkProgress);
     setStallTimeout(m_stallTimeout);
-    m_earlyLimit.setSingleShot(true);
-    connect(&m_earlyLimit, &QTimer::timeout, this, [this] {
-        if (!m_unclaimed)
-            return;
-        pause();
-        emit earlyRunSettled();
-    });
 }
 
 GstAudioPlayer::~GstAudioPlayer()
@@ -122,45 +116,15 @@ GstAudioPlayer::~GstAudioPlayer()
     m_bridge->detach(bus.get());
 }
 
-bool GstAudioPlayer::startEarly(const QUrl& url, std::chrono::milliseconds unclaimedFor)
+bool GstAudioPlayer::waitForSound(std::chrono::milliseconds atMost)
 {
-    if (m_phase != Phase::Idle || m_item || !url.isValid() ||
-        !gst_uri_is_valid(url.toEncoded().constData()))
-        return false;
-    g_object_set(m_pipeline.get(), "uri", url.toEncoded().constData(), nullptr);
-    m_unclaimed = true;
-    m_earlyUrl = url;
-    // From the event loop: a launch starts the stream before the application object, and with
-    // it the loop's timers, exists.
-    QMetaObject::invokeMethod(
-        this,
-        [this, unclaimedFor] {
-            if (m_unclaimed)
-                m_earlyLimit.start(unclaimedFor);
-        },
-        Qt::QueuedConnection);
-    m_phase = Phase::Buffering;
-    if (const std::optional<PlaybackFailure> failure = startRun())
-        failAtStart(*failure);
-    else
-        startPlayingIfReady();
-    return true;
-}
-
-bool GstAudioPlayer::waitForEarlySound(std::chrono::milliseconds atMost)
-{
-    if (!m_unclaimed || m_phase != Phase::Buffering)
-        return m_unclaimed && m_phase == Phase::Playing;
+    if (m_phase != Phase::Buffering)
+        return m_phase == Phase::Playing;
     return m_bridge->waitForSound(atMost);
 }
 
 void GstAudioPlayer::replaceCurrentItem(std::shared_ptr<PlayerItem> item)
 {
-    if (m_unclaimed && item && item->url() == m_earlyUrl) {
-        m_item = std::move(item);
-        return;
-    }
-    forgetEarlyRun();
     stopPipeline();
     m_phase = Phase::Idle;
     m_item = std::move(item);
@@ -172,10 +136,6 @@ void GstAudioPlayer::replaceCurrentItem(std::shared_ptr<PlayerItem> item)
 
 void GstAudioPlayer::play()
 {
-    if (m_item && m_unclaimed) {
-        claimEarlyRun();
-        return;
-    }
     if (!m_item || m_phase == Phase::Buffering || m_phase == Phase::Playing)
         return;
     const QUrl& url = m_item->url();
@@ -221,39 +181,30 @@ std::optional<PlaybackFailure> GstAudioPlayer::startRun()
     return std::nullopt;
 }
 
-void GstAudioPlayer::claimEarlyRun()
-{
-    const std::optional<PlaybackFailure> failure = m_earlyFailure;
-    forgetEarlyRun();
-    if (failure) {
-        failAtStart(*failure);
-        return;
-    }
-    watchProgress();
-    if (!m_started)
-        return;
-    // Told as it would have been had play() started the run: from the event loop.
-    const std::uint64_t run = m_bridge->generation();
-    QMetaObject::invokeMethod(
-        this,
-        [this, run] {
-            if (run == m_bridge->generation() && m_phase == Phase::Playing)
-                emit audioStarted();
-        },
-        Qt::QueuedConnection);
-}
-
 void GstAudioPlayer::watchProgress()
 {
     m_lastBufferCount = m_bridge->bufferCount();
     m_sinceProgress.start();
-    if (m_sinkPad)
+    if (!m_sinkPad)
+        return;
+    if (QAbstractEventDispatcher::instance()) {
         m_progressCheck.start();
+        return;
+    }
+    // A run started before the application object has no event loop to time it yet: the checks
+    // begin with the loop, if the run is still going then.
+    QMetaObject::invokeMethod(
+        this,
+        [this, run = m_bridge->generation()] {
+            if (run == m_bridge->generation() &&
+                (m_phase == Phase::Buffering || m_phase == Phase::Playing))
+                m_progressCheck.start();
+        },
+        Qt::QueuedConnection);
 }
 
 void GstAudioPlayer::pause()
 {
-    forgetEarlyRun();
     stopPipeline();
     m_phase = Phase::Idle;
 }
@@ -284,14 +235,6 @@ void GstAudioPlayer::setStallTimeout(std::chrono::milliseconds timeout)
         std::clamp(timeout / 5, std::chrono::milliseconds(20), std::chrono::milliseconds(1000)));
 }
 
-void GstAudioPlayer::forgetEarlyRun()
-{
-    m_unclaimed = false;
-    m_earlyLimit.stop();
-    m_earlyUrl.clear();
-    m_earlyFailure.reset();
-}
-
 void GstAudioPlayer::stopPipeline()
 {
     m_progressCheck.stop();
@@ -311,7 +254,7 @@ void GstAudioPlayer::startPlayingIfReady()
     // the margin or one that is not decoded here, queue2 filled up. The pipeline's threads may
     // have started the run already.
     // Asked of the bridge rather than learnt from its messages, which may still wait in the
-    // queue of a main thread busy building the window when play() takes over an early run.
+    // queue of a main thread busy building the window.
     const bool sinkReady = m_sinkReady || m_bridge->sinkWaiting();
     const bool enough = m_bridge->audioAhead() || (m_buffering && m_bufferPercent >= 100);
     if (m_phase != Phase::Buffering || (!m_bridge->playingAsked() && !(sinkReady && enough)))
@@ -340,12 +283,6 @@ void GstAudioPlayer::fail(const PlaybackFailure& failure)
 {
     stopPipeline();
     m_phase = Phase::Failed;
-    if (m_unclaimed) {
-        // Kept for the play() that takes the run over.
-        m_earlyFailure = failure;
-        emit earlyRunSettled();
-        return;
-    }
     emit playbackFailed(failure);
 }
 
@@ -353,11 +290,6 @@ void GstAudioPlayer::failAtStart(const PlaybackFailure& failure)
 {
     stopPipeline();
     m_phase = Phase::Failed;
-    if (m_unclaimed) {
-        m_earlyFailure = failure;
-        QMetaObject::invokeMethod(this, &GstAudioPlayer::earlyRunSettled, Qt::QueuedConnection);
-        return;
-    }
     // Queued, so the owner hears of it as of any other failure: after play() has returned.
     // A replace or a pause before then starts a new run, and the failure is stale.
     const std::uint64_t run = m_bridge->generation();

@@ -41,22 +41,11 @@ class GstAudioPlayer : public AudioPlayer
     // How long a run may bring no audio while it should be playing before it counts as stalled.
     void setStallTimeout(std::chrono::milliseconds timeout);
 
-    // Starts playing `url` before anyone asks for it: the station sounds while the application
-    // is still building its window, or before it has made its application object (the sound
-    // starts on the pipeline's own threads; the rest waits for the event loop). The first
-    // replaceCurrentItem() with the same address and the play() after it take this run over as
-    // their own: a failure meanwhile is reported then, as play()'s, and audioStarted() follows
-    // then if sound has started. Nothing is reported before. Any other item, a pause, or
-    // `unclaimedFor` in the event loop without a play() ends the run. Only while no item has been
-    // given yet; false when no run was started (the address is left to play() to refuse).
-    bool startEarly(const QUrl& url, std::chrono::milliseconds unclaimedFor);
-    // Blocks until the early run has started its sound or has failed, or for `atMost`: whether it
-    // sounds. For a launch that has more to do than the processors can do at once.
-    bool waitForEarlySound(std::chrono::milliseconds atMost);
-
-  signals:
-    // The early run has started its sound, has failed, or has ended unclaimed.
-    void earlyRunSettled();
+    // Blocks until the run that play() started sounds or has failed, or for `atMost`: whether it
+    // sounds. For a launch that has more to do than the processors can do at once, before its
+    // event loop runs: the sound starts on the pipeline's own threads, and what the run reports
+    // waits for the loop.
+    bool waitForSound(std::chrono::milliseconds atMost);
 
   protected:
     void customEvent(QEvent* event) override;
@@ -75,8 +64,6 @@ class GstAudioPlayer : public AudioPlayer
 
     void applyVolume();
     std::optional<PlaybackFailure> startRun();
-    void claimEarlyRun();
-    void forgetEarlyRun();
     void watchProgress();
     void stopPipeline();
     void holdSink();
@@ -100,12 +87,6 @@ class GstAudioPlayer : public AudioPlayer
     bool m_buffering = false; // a buffering message has come in this run
     int m_bufferPercent = 0;
     bool m_started = false;
-
-    // A run started by startEarly() that no play() has taken yet, for this address.
-    bool m_unclaimed = false;
-    QUrl m_earlyUrl;
-    std::optional<PlaybackFailure> m_earlyFailure; // told when the early run is taken
-    QTimer m_earlyLimit;
 
     std::chrono::milliseconds m_stallTimeout{10000};
     QTimer m_progressCheck;

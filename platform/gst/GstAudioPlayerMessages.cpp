@@ -86,10 +86,7 @@ void GstAudioPlayer::handleMessage(GstMessage* message)
             qCDebug(lcAudio) << "pipeline state" << gst_element_state_get_name(newState);
         if (fromPipeline && newState == GST_STATE_PLAYING && !m_started) {
             m_started = true;
-            if (m_unclaimed)
-                emit earlyRunSettled();
-            else
-                emit audioStarted();
+            emit audioStarted();
         }
         break;
     }

@@ -1,9 +1,13 @@
 #!/usr/bin/python3
 """A station whose server hangs up after every 5 s of audio, as an overloaded relay does: each
-drop is mended at once, so over a minute no gap in the sound lasts 1.5 s."""
+drop is mended at once, so over a minute no gap in the sound lasts 1.5 s. ./test runs it on a build
+with a distribution package's linker flags, which break a signal connected across two copies of a
+class: the warning Qt gives for a connection it could not make ("No such signal" for a signal
+named in a string, "signal not found" for one named by its member function) fails it."""
 # e2e-timeout: 150
 # e2e-run-serial
 
+import re
 import time
 import unittest
 
@@ -73,6 +77,8 @@ class Drops(unittest.TestCase):
               f"connection (s): {', '.join(f'{d:.2f}' for d in redial)}; connection to sound "
               f"(s): {', '.join(f'{d:.2f}' for d in to_sound)}")
         self.assertTrue(app.running())
+        unconnected = re.findall(r".*(?:No such signal|signal not found).*", app.log_text())
+        self.assertEqual(unconnected, [], "connections Qt could not make")
         # Every drop was noticed and mended, not only the first few.
         self.assertGreaterEqual(len(connections), LISTEN_SECONDS / (2 * DROP_EVERY))
         self.assertLess(max(gaps, default=0.0), MAX_GAP, f"gaps: {gaps}")

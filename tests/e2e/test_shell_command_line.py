@@ -1,18 +1,15 @@
 #!/usr/bin/python3
 """The command line is read before any display is opened: with neither DISPLAY nor
 WAYLAND_DISPLAY, --help and --version print and exit 0, and an unknown option or a stream
-address that is not an http(s) address exits with status 2 and one line on standard error. An
-installation that has lost the shell module exits with status 1 and says what is missing, and a
+address that is not an http(s) address exits with status 2 and one line on standard error. A
 launch with no display to open exits with status 1 and one line that says so."""
 # e2e-timeout: 60
 
 import os
-import shutil
-import tempfile
 import unittest
 
 from palmora_e2e import scenario
-from palmora_e2e.proc import palmora_binary, run_to_exit
+from palmora_e2e.proc import run_to_exit
 
 
 def no_display_env():
@@ -59,16 +56,6 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(app.returncode, 1)
         self.assertEqual(app.stderr(), "palmora: no display: set DISPLAY or WAYLAND_DISPLAY, or "
                                        "run from a desktop session\n")
-
-    def test_missing_shell_module(self):
-        with tempfile.TemporaryDirectory() as folder:
-            binary = shutil.copy2(palmora_binary(), folder)  # the app alone
-            app = run_to_exit(no_display_env(), ["--stream-url", "http://127.0.0.1:9/listen"],
-                              binary=binary, name="no-shell-module")
-        self.assertEqual(app.returncode, 1)
-        lines = app.stderr().splitlines()
-        self.assertEqual(len(lines), 1, app.stderr())
-        self.assertIn("shell module is missing", lines[0])
 
 
 if __name__ == "__main__":

@@ -39,6 +39,7 @@ struct Screen : PlayerFakes
     std::unique_ptr<MainViewController> controller;
 
     Screen()
+        : PlayerFakes(kStream)
     {
         Config config;
         config.streamURL = kStream;
@@ -69,7 +70,7 @@ struct Screen : PlayerFakes
     MainViewController& c() { return *controller; }
     const MainViewController::Outlets& o() const { return controller->outlets(); }
     ManualTimer& pollTimer() { return timers.named("poll"); }
-    ManualTimer& retryTimer() { return timers.named("retry"); }
+    ManualTimer& retryTimer() { return playbackTimers.named("retry"); }
     void answer(const QString& statusTitle) { QVERIFY(http.completeNext(statusWith(statusTitle))); }
     void pollAndAnswer(const QString& statusTitle)
     {

@@ -11,6 +11,8 @@ class TransportTest : public QObject
     Q_OBJECT
 
   private slots:
+    void viewDidLoadMakesSureThePlaybackPlays_data();
+    void viewDidLoadMakesSureThePlaybackPlays();
     void togglePausesThenResumesAtTheLivePoint();
     void mediaKeys_data();
     void mediaKeys();
@@ -18,6 +20,34 @@ class TransportTest : public QObject
     void failureAtStart();
     void droppedStreamComesBackWhilePlaying();
 };
+
+void TransportTest::viewDidLoadMakesSureThePlaybackPlays_data()
+{
+    QTest::addColumn<QStringList>("before"); // what the station's playback was told before
+    QTest::addColumn<QStringList>("calls");  // what the player is told as the view loads
+
+    const QStringList starts{"replace " + kStream.toString(), "play"};
+    QTest::newRow("not started") << QStringList{} << starts;
+    QTest::newRow("started first, as in a launch") << QStringList{"play"} << QStringList{};
+    QTest::newRow("paused before the screen came up") << QStringList{"play", "toggle"} << starts;
+}
+
+// The station's playback starts before the screen exists; the screen comes up playing in any
+// case, and a stream that plays already is not started again.
+void TransportTest::viewDidLoadMakesSureThePlaybackPlays()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, calls);
+    Screen s;
+    for (const QString& step : before)
+        step == QLatin1String("play") ? s.playback.play() : s.playback.toggle();
+    s.player.calls.clear();
+
+    s.c().view();
+    QCOMPARE(s.player.calls, calls);
+    QVERIFY(s.c().isPlaying());
+    QCOMPARE(s.player.current->url(), kStream);
+}
 
 void TransportTest::togglePausesThenResumesAtTheLivePoint()
 {

@@ -20,17 +20,10 @@ def palmora_binary():
 
 
 def copy_palmora(folder):
-    """Copies the app into `folder` (and its shell module to where the app looks for it, beside
-    `folder` as beside the build's app: $PALMORA_SHELL); returns the copy's path."""
-    binary, module = Path(palmora_binary()), os.environ.get("PALMORA_SHELL")
-    if not module:
-        raise RuntimeError("PALMORA_SHELL is not set (CTest sets it once the module exists)")
+    """Copies the app into `folder`; returns the copy's path."""
+    binary = Path(palmora_binary())
     copy = Path(folder) / binary.name
     shutil.copy2(binary, copy)
-    module_dir = Path(os.path.normpath(Path(folder) / os.path.relpath(Path(module).parent,
-                                                                       binary.parent)))
-    module_dir.mkdir(parents=True, exist_ok=True)
-    shutil.copy2(module, module_dir / Path(module).name)
     return copy
 
 

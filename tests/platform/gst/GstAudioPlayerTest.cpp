@@ -1,6 +1,7 @@
 #include "platform/gst/GstAudioPlayer.h"
 
 #include "LocalHttpServer.h"
+#include "ToneMp3.h"
 #include "platform/gst/FailureTexts.h"
 
 #include <QElapsedTimer>
@@ -33,12 +34,8 @@ class GstAudioPlayerTest : public QObject
     void unplayableAddressFailsAtStart();
     void failureAtStartOfAReplacedItemIsStale();
     void noSoundServerIsARecoverableFailure();
-    void earlyRunIsTakenOverByPlay();
-    void earlyFailureIsToldAtPlay();
-    void earlyRunEndsUntaken_data();
-    void earlyRunEndsUntaken();
-    void earlyRunSoundsWithoutTheEventLoop_data();
-    void earlyRunSoundsWithoutTheEventLoop();
+    void soundsWithoutTheEventLoop_data();
+    void soundsWithoutTheEventLoop();
 
   private:
     // Waits for the first failure, then a while longer to see that no second one comes.
@@ -53,32 +50,7 @@ void GstAudioPlayerTest::initTestCase()
     qputenv("PALMORA_AUDIO_SINK", "fakesink sync=true");
     gst_init(nullptr, nullptr);
 
-    // About 3 s of a 440 Hz tone at 128 kb/s.
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString file = dir.filePath(QStringLiteral("tone.mp3"));
-    const QByteArray description =
-        "audiotestsrc num-buffers=130 freq=440 ! audioconvert ! "
-        "lamemp3enc target=bitrate cbr=true bitrate=128 ! filesink location=" +
-        file.toUtf8();
-    GError* error = nullptr;
-    GstElement* encoder = gst_parse_launch(description.constData(), &error);
-    QVERIFY2(encoder && !error, error ? error->message : "no pipeline");
-    gst_element_set_state(encoder, GST_STATE_PLAYING);
-    GstBus* bus = gst_element_get_bus(encoder);
-    GstMessage* done = gst_bus_timed_pop_filtered(
-        bus, 10 * GST_SECOND, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-    const bool finished = done && GST_MESSAGE_TYPE(done) == GST_MESSAGE_EOS;
-    if (done)
-        gst_message_unref(done);
-    gst_object_unref(bus);
-    gst_element_set_state(encoder, GST_STATE_NULL);
-    gst_object_unref(encoder);
-    QVERIFY(finished);
-
-    QFile mp3(file);
-    QVERIFY(mp3.open(QIODevice::ReadOnly));
-    m_mp3 = mp3.readAll();
+    m_mp3 = toneMp3(3.0);
     QVERIFY(m_mp3.size() > 20000);
 }
 
@@ -326,76 +298,7 @@ void GstAudioPlayerTest::noSoundServerIsARecoverableFailure()
     QVERIFY(started.isEmpty());
 }
 
-void GstAudioPlayerTest::earlyRunIsTakenOverByPlay()
-{
-    LocalHttpServer server;
-    server.route("/live", live(m_mp3, 32000));
-    GstAudioPlayer player;
-    QSignalSpy settled(&player, &GstAudioPlayer::earlyRunSettled);
-    QSignalSpy started(&player, &GstAudioPlayer::audioStarted);
-    QSignalSpy failures(&player, &GstAudioPlayer::playbackFailed);
-
-    QVERIFY(player.startEarly(server.url("/live"), 10s));
-    QVERIFY(settled.wait(5000));
-    QVERIFY(started.isEmpty()); // nobody has asked yet
-
-    player.replaceCurrentItem(std::make_shared<PlayerItem>(server.url("/live")));
-    player.play();
-    QVERIFY(started.wait(2000));
-    QCOMPARE(server.requestCount(), 1);
-    QCOMPARE(onlyFailure(failures).description, failureText::streamEnded());
-    QCOMPARE(started.size(), 1);
-}
-
-void GstAudioPlayerTest::earlyFailureIsToldAtPlay()
-{
-    LocalHttpServer server;
-    GstAudioPlayer player;
-    QSignalSpy settled(&player, &GstAudioPlayer::earlyRunSettled);
-    QSignalSpy failures(&player, &GstAudioPlayer::playbackFailed);
-
-    QVERIFY(player.startEarly(server.url("/missing"), 10s));
-    QVERIFY(settled.wait(5000));
-    QTest::qWait(300);
-    QVERIFY(failures.isEmpty());
-
-    player.replaceCurrentItem(std::make_shared<PlayerItem>(server.url("/missing")));
-    player.play();
-    QVERIFY(failures.isEmpty()); // from the event loop, as any failure
-    QVERIFY(!onlyFailure(failures).recoverable);
-    QCOMPARE(server.requestCount(), 1);
-}
-
-void GstAudioPlayerTest::earlyRunEndsUntaken_data()
-{
-    QTest::addColumn<QString>("playedPath");
-    QTest::addColumn<int>("unclaimedForMs");
-    QTest::newRow("another address") << QStringLiteral("/other") << 10000;
-    QTest::newRow("the same, too late") << QStringLiteral("/live") << 200;
-}
-
-void GstAudioPlayerTest::earlyRunEndsUntaken()
-{
-    QFETCH(QString, playedPath);
-    QFETCH(int, unclaimedForMs);
-    LocalHttpServer server;
-    server.route("/live", live(m_mp3, 32000));
-    server.route("/other", live(m_mp3, 32000));
-    GstAudioPlayer player;
-    QSignalSpy settled(&player, &GstAudioPlayer::earlyRunSettled);
-    QSignalSpy started(&player, &GstAudioPlayer::audioStarted);
-
-    QVERIFY(player.startEarly(server.url("/live"), std::chrono::milliseconds(unclaimedForMs)));
-    QVERIFY(settled.wait(5000));
-    QTest::qWait(unclaimedForMs < 1000 ? 500 : 0);
-
-    player.replaceCurrentItem(std::make_shared<PlayerItem>(server.url(playedPath)));
-    player.play();
-    QVERIFY(started.wait(5000));
-    QCOMPARE(server.requestCount(), 2); // a run of its own
-}
-
-void GstAudioPlayerTest::earlyRunSoundsWithoutTheEventLoop_data()
+void GstAudioPlayerTest::soundsWithoutTheEventLoop_data()
 {
     QTest::addColumn<QByteArray>("content"); // none: no such file
     QTest::addColumn<bool>("sounds");
@@ -405,8 +308,9 @@ void GstAudioPlayerTest::earlyRunSoundsWithoutTheEventLoop_data()
 }
 
 // A launch starts the stream before the application has an event loop, and waits for the sound
-// before it builds the rest: the start must happen without the loop, and a failure end the wait.
-void GstAudioPlayerTest::earlyRunSoundsWithoutTheEventLoop()
+// before it builds the rest: the start must happen without the loop, a failure must end the wait,
+// and what the run did meanwhile is reported once the loop runs, once.
+void GstAudioPlayerTest::soundsWithoutTheEventLoop()
 {
     QFETCH(QByteArray, content);
     QFETCH(bool, sounds);
@@ -418,12 +322,25 @@ void GstAudioPlayerTest::earlyRunSoundsWithoutTheEventLoop()
         file.write(content);
     }
     GstAudioPlayer player;
+    QSignalSpy started(&player, &GstAudioPlayer::audioStarted);
+    QSignalSpy failures(&player, &GstAudioPlayer::playbackFailed);
 
-    QVERIFY(player.startEarly(QUrl::fromLocalFile(path), 10s));
+    player.replaceCurrentItem(std::make_shared<PlayerItem>(QUrl::fromLocalFile(path)));
+    player.play();
     QElapsedTimer waited;
     waited.start();
-    QCOMPARE(player.waitForEarlySound(20s), sounds);
+    QCOMPARE(player.waitForSound(20s), sounds);
     QVERIFY(waited.elapsed() < 10000);
+    QVERIFY(started.isEmpty());
+    QVERIFY(failures.isEmpty());
+
+    if (sounds) {
+        QVERIFY(started.wait(2000));
+        QCOMPARE(started.size(), 1);
+    } else {
+        onlyFailure(failures, 2000);
+        QVERIFY(started.isEmpty());
+    }
 }
 
 QTEST_GUILESS_MAIN(GstAudioPlayerTest)

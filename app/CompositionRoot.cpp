@@ -76,7 +76,8 @@ CompositionRoot::CompositionRoot(Application& application,
           &m_saveFailures,
       })
 {
-    m_playback.defaults.onSaveFailed([this](const QString& why) { m_saveFailures.settingNotSaved(why); });
+    m_playback.defaults.onSaveFailed(
+        [this](const QString& why) { m_saveFailures.settingNotSaved(why); });
     QObject::connect(&m_soundWatch, &PulseSoundWatch::appeared, &m_sessionEvents,
                      &SessionEvents::soundOutputBack);
     // The wheel over the tray icon turns the volume, 5 % a notch.

@@ -5,6 +5,7 @@
 #include "platform/gst/FailureTexts.h"
 #include "platform/gst/GstHandles.h"
 #include "platform/gst/GstPreload.h"
+#include "platform/gst/HttpSource.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +48,7 @@ GstPadProbeReturn onFirstData(GstPad* /*pad*/, GstPadProbeInfo* /*info*/, gpoint
 
 void onSourceSetup(GstElement* /*playbin*/, GstElement* source, gpointer /*data*/)
 {
+    ownSessionPerRun(source);
     if (const PadPtr pad{gst_element_get_static_pad(source, "src")})
         gst_pad_add_probe(pad.get(),
                           static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |

@@ -22,6 +22,11 @@ class Forward:
 
 
 @dataclass(frozen=True)
+class HangUp:
+    """Read the request, then close the connection unanswered, as a server going down does."""
+
+
+@dataclass(frozen=True)
 class Refuse:
     """Answer with this status and body, then close (no audio)."""
 
@@ -49,17 +54,20 @@ class Connection:
 
 class FaultyStream:
     """`policy(index, age)` picks the action for the index-th connection (from 0), `age` seconds
-    after this front started."""
+    after this front started. It listens on `host` (a 127.0.0.0/8 address), on `port` or a free
+    one; close() makes it refuse connections from then on."""
 
-    def __init__(self, upstream_port, policy):
+    def __init__(self, upstream_port, policy, host="127.0.0.1", port=0):
         self.upstream_port = upstream_port
         self.policy = policy
         self.started = time.monotonic()
         self.connections = []
         self._lock = threading.Lock()
-        self._listener = socket.create_server(("127.0.0.1", 0))
+        self.host = host
+        self._listener = socket.create_server((host, port))
         self.port = self._listener.getsockname()[1]
         self._closed = False
+        self._cut_at = None
         threading.Thread(target=self._accept, daemon=True).start()
 
     def __enter__(self):
@@ -70,11 +78,15 @@ class FaultyStream:
         return False
 
     def url(self, path):
-        return f"http://127.0.0.1:{self.port}{path}"
+        return f"http://{self.host}:{self.port}{path}"
 
     def close(self):
         self._closed = True
         self._listener.close()
+
+    def stop_forwarding(self):
+        """Hangs up every connection passed on so far, as a server going down does."""
+        self._cut_at = time.monotonic()
 
     def snapshot(self):
         with self._lock:
@@ -104,7 +116,9 @@ class FaultyStream:
                                     action)
                 self.connections.append(record)
             try:
-                if isinstance(action, Refuse):
+                if isinstance(action, HangUp):
+                    client.shutdown(socket.SHUT_RDWR)
+                elif isinstance(action, Refuse):
                     self._refuse(client, action, record)
                 else:
                     self._forward(client, head, action, record)
@@ -122,12 +136,15 @@ class FaultyStream:
         record.bytes_sent = len(action.body)
         client.shutdown(socket.SHUT_WR)
 
+    def _cut(self, record):
+        return self._cut_at is not None and record.opened < self._cut_at
+
     def _forward(self, client, head, action, record):
         with socket.create_connection(("127.0.0.1", self.upstream_port)) as upstream:
             upstream.sendall(head)
             deadline = None if action.close_after is None else \
                 record.opened + action.close_after
-            while not self._closed:
+            while not self._closed and not self._cut(record):
                 timeout = 0.5 if deadline is None else deadline - time.monotonic()
                 if timeout <= 0:
                     break

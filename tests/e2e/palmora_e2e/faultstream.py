@@ -16,9 +16,11 @@ from dataclasses import dataclass, field
 
 @dataclass(frozen=True)
 class Forward:
-    """Pass the connection on to the station; hang up after `close_after` seconds if given."""
+    """Pass the connection on to the station; hang up after `close_after` seconds if given; no
+    faster than `bytes_per_second` if given (a slow link, evenly paced)."""
 
     close_after: float = None
+    bytes_per_second: float = None
 
 
 @dataclass(frozen=True)
@@ -142,6 +144,9 @@ class FaultyStream:
     def _forward(self, client, head, action, record):
         with socket.create_connection(("127.0.0.1", self.upstream_port)) as upstream:
             upstream.sendall(head)
+            # A fifth of a second at a time when paced, as a slow link delivers it.
+            chunk = 65536 if not action.bytes_per_second else \
+                max(256, int(action.bytes_per_second / 5))
             deadline = None if action.close_after is None else \
                 record.opened + action.close_after
             while not self._closed and not self._cut(record):
@@ -150,12 +155,16 @@ class FaultyStream:
                     break
                 upstream.settimeout(min(timeout, 0.5))
                 try:
-                    data = upstream.recv(65536)
+                    data = upstream.recv(chunk)
                 except socket.timeout:
                     continue
                 if not data:
                     break
                 client.sendall(data)
                 record.bytes_sent += len(data)
+                if action.bytes_per_second:
+                    # Paced from the start: what the station sends faster waits in its socket.
+                    due = record.opened + record.bytes_sent / action.bytes_per_second
+                    time.sleep(max(0.0, due - time.monotonic()))
             # A hang-up as a station's server does it: the listener reads to the end at once.
             client.shutdown(socket.SHUT_RDWR)

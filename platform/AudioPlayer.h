@@ -60,6 +60,9 @@ class AudioPlayer : public QObject
   signals:
     // The current item has given sound and keeps giving it.
     void audioStarted();
+    // The current item's sound ran dry and waits for more of the stream to come in (true), or
+    // plays on (false). A run that ends while it waits says false first.
+    void bufferingChanged(bool buffering);
     // The current item could not start, or stopped giving sound on its own: it ended, failed or
     // stalled. Every failure comes here, once, from the event loop (never inside play()), and
     // only while that item is still the current one and not paused.

@@ -92,8 +92,10 @@ GstAudioPlayer::GstAudioPlayer(QObject* parent)
     gst_util_set_object_arg(G_OBJECT(m_pipeline.get()), "flags", "audio");
     if (GstElement* sink = makeAudioOutput()) {
         m_sinkPad.reset(gst_element_get_static_pad(sink, "sink"));
-        if (m_sinkPad)
+        if (m_sinkPad) {
             m_bridge->countBuffers(m_sinkPad.get());
+            m_rebuffer.watch(m_sinkPad.get());
+        }
         g_object_set(m_pipeline.get(), "audio-sink", sink, nullptr);
     }
     applyVolume();
@@ -104,6 +106,9 @@ GstAudioPlayer::GstAudioPlayer(QObject* parent)
     m_bridge->attach(bus.get());
 
     connect(&m_progressCheck, &QTimer::timeout, this, &GstAudioPlayer::checkProgress);
+    connect(&m_rebuffer, &Rebuffer::bufferingChanged, this, &AudioPlayer::bufferingChanged);
+    // While it waits, the output takes nothing: the stream coming in is the progress.
+    connect(&m_rebuffer, &Rebuffer::filling, this, &GstAudioPlayer::noteProgress);
     setStallTimeout(m_stallTimeout);
     m_earlyLimit.setSingleShot(true);
     connect(&m_earlyLimit, &QTimer::timeout, this, [this] {
@@ -296,6 +301,7 @@ void GstAudioPlayer::forgetEarlyRun()
 void GstAudioPlayer::stopPipeline()
 {
     m_progressCheck.stop();
+    m_rebuffer.stop();
     m_bridge->stopRun(m_pipeline.get());
 }
 

@@ -192,6 +192,10 @@
         <source>Reconnecting: %1</source>
         <translation>Verbindung wird wiederhergestellt: %1</translation>
     </message>
+    <message>
+        <source>Buffering…</source>
+        <translation>Puffern…</translation>
+    </message>
 </context>
 <context>
     <name>UpdateDialog</name>

@@ -192,6 +192,10 @@
         <source>Reconnecting: %1</source>
         <translation>Reconectando: %1</translation>
     </message>
+    <message>
+        <source>Buffering…</source>
+        <translation>Almacenando en búfer…</translation>
+    </message>
 </context>
 <context>
     <name>UpdateDialog</name>

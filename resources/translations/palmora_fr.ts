@@ -192,6 +192,10 @@
         <source>Reconnecting: %1</source>
         <translation>Reconnexion&#xa0;: %1</translation>
     </message>
+    <message>
+        <source>Buffering…</source>
+        <translation>Mise en mémoire tampon…</translation>
+    </message>
 </context>
 <context>
     <name>UpdateDialog</name>

@@ -32,6 +32,10 @@ namespace {
 // delays nothing.
 constexpr std::uint64_t kStartMarginNs = 500 * GST_MSECOND;
 
+// Volumes closer than this are the same: the sound server keeps its volumes in steps of about
+// 1/65536 of the full one, so what comes back of a volume set is not exactly it.
+constexpr double kSameVolume = 0.002;
+
 // playbin builds a uridecodebin per stream; its source pads carry the decoded audio.
 void onDecodedPad(GstElement* /*decodeBin*/, GstPad* pad, gpointer bridge)
 {
@@ -99,6 +103,8 @@ GstAudioPlayer::GstAudioPlayer(QObject* parent)
         g_object_set(m_pipeline.get(), "audio-sink", sink, nullptr);
     }
     applyVolume();
+    m_outputVolume = std::make_unique<OutputVolume>(m_pipeline.get());
+    connect(m_outputVolume.get(), &OutputVolume::changed, this, &GstAudioPlayer::takeOutputVolume);
     m_bridge->setAudioAheadMargin(kStartMarginNs);
     g_signal_connect(m_pipeline.get(), "element-setup", G_CALLBACK(onElementSetup), m_bridge.get());
     g_signal_connect(m_pipeline.get(), "source-setup", G_CALLBACK(onSourceSetup), nullptr);
@@ -280,6 +286,16 @@ void GstAudioPlayer::applyVolume()
 {
     gst_stream_volume_set_volume(GST_STREAM_VOLUME(m_pipeline.get()),
                                  GST_STREAM_VOLUME_FORMAT_CUBIC, m_volume);
+}
+
+// The sound server's volume is the listener's: a mixer's change stays, for this run and the next,
+// and goes to the owner. Our own setting comes back here too, and changes nothing.
+void GstAudioPlayer::takeOutputVolume(double volume)
+{
+    if (std::isnan(volume) || volume < 0.0 || std::abs(volume - m_volume) < kSameVolume)
+        return;
+    m_volume = volume;
+    emit volumeChanged(m_volume);
 }
 
 void GstAudioPlayer::setStallTimeout(std::chrono::milliseconds timeout)

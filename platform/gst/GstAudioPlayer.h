@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AudioPlayer.h"
+#include "platform/gst/OutputVolume.h"
 #include "platform/gst/Rebuffer.h"
 
 #include <QElapsedTimer>
@@ -76,6 +77,7 @@ class GstAudioPlayer : public AudioPlayer
     };
 
     void applyVolume();
+    void takeOutputVolume(double volume);
     std::optional<PlaybackFailure> startRun();
     void claimEarlyRun();
     void forgetEarlyRun();
@@ -96,6 +98,7 @@ class GstAudioPlayer : public AudioPlayer
     std::unique_ptr<GstElement, ElementDeleter> m_pipeline;
     std::unique_ptr<GstPad, PadDeleter> m_sinkPad; // where audio enters the audio output
     std::shared_ptr<PlayerItem> m_item;
+    std::unique_ptr<OutputVolume> m_outputVolume;
 
     Phase m_phase = Phase::Idle;
     double m_volume = 1.0;

@@ -12,18 +12,14 @@ front of the one station."""
 # e2e-run-serial: its figure is a time to sound again
 
 import os
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
-from pathlib import Path
 
-from palmora_e2e import scenario
+from palmora_e2e import netns, scenario
 from palmora_e2e.audio import Recorder
-from palmora_e2e.child import PIPE, Child
 from palmora_e2e.desktop import HeadlessDesktop
 from palmora_e2e.proc import demo_station_binary
 
@@ -34,7 +30,6 @@ MOVED_AFTER = 2.0  # the name moves this long after it went down
 HANGS_UP_FOR = 4.0  # from going down; then the old address refuses
 HEARD_WITHIN = 15.0
 WATCHED_FOR = HEARD_WITHIN + 5.0
-INSIDE = "--inside-namespace"
 
 
 def inside_namespace(resolv_conf):
@@ -45,10 +40,9 @@ def inside_namespace(resolv_conf):
     from palmora_e2e.proc import App
     from palmora_e2e.station import DemoStation
 
-    subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+    netns.enter(resolv_conf)
     # An address besides 127.0.0.1, so that glibc answers GLib's per-family lookups.
     subprocess.run(["ip", "address", "add", f"{NEW}/8", "dev", "lo"], check=True)
-    subprocess.run(["mount", "--bind", resolv_conf, "/etc/resolv.conf"], check=True)
     env = dict(os.environ)
     dns = OneNameDns(STATION_NAME, address=OLD)
     station = DemoStation(env, track_length=600).start()
@@ -101,29 +95,15 @@ class NameMoves(unittest.TestCase):
         scenario.require_app()
         if not demo_station_binary():
             self.skipTest("the demo station is not built")
-        if os.geteuid() != 0 or not shutil.which("unshare") or not shutil.which("ip"):
-            self.skipTest("needs root, unshare and ip for a network namespace of its own")
         desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
         self.addCleanup(desktop.stop)
-        folder = Path(tempfile.mkdtemp(prefix="palmora-move-"))
-        self.addCleanup(shutil.rmtree, folder, True)
-        resolv = folder / "resolv.conf"
-        resolv.write_text("nameserver 127.0.0.1\noptions timeout:1 attempts:1\n")
 
         with Recorder(desktop.env, "name-moves") as recorder:
-            child = Child(["unshare", "-mn", sys.executable, os.path.abspath(__file__), INSIDE,
-                           resolv], "namespace", env=desktop.env, stdout=PIPE).start()
-            self.addCleanup(child.stop)
-            said = {}
-            for key in ("tone", "launched", "down", "moved"):
-                words = child.read_line(timeout=DOWN_AFTER + 15).split()
-                if not words or words[0] != key:
-                    self.fail(f"the namespace said {words} where {key} was due; see namespace.log")
-                said[key] = float(words[1])
+            child, said = netns.start_inside(self, desktop, __file__,
+                                             ("tone", "launched", "down", "moved"),
+                                             timeout=DOWN_AFTER + 15)
             time.sleep(max(0.0, said["moved"] + WATCHED_FOR - time.monotonic()))
-            child.signal(signal.SIGTERM)
-            tail = dict(line.split(None, 1)
-                        for line in child.stdout_pipe.read().decode().splitlines() if line)
+            tail = netns.tail(child)
         recording = recorder.recording
         moved_at = recording.offset_at(said["moved"])
         down_at = recording.offset_at(said["down"])
@@ -134,7 +114,7 @@ class NameMoves(unittest.TestCase):
         ends = [offset + length for offset, length in silences]
         heard_again = max(ends, default=moved_at)
         end = recording.offset_at(said["moved"] + WATCHED_FOR)
-        reached = tail.get("reached", "none").strip()
+        reached = tail.get("reached", "none")
         print(f"\nthe old server went down {said['down'] - said['launched']:.1f} s after launch "
               f"and the name moved {said['moved'] - said['down']:.1f} s later; "
               f"the new address was reached "
@@ -142,9 +122,9 @@ class NameMoves(unittest.TestCase):
               if reached != "none" else "\nthe new address was never reached")
         print(f"heard again {heard_again - moved_at:.2f} s after the move; silences after it: "
               f"{[(round(o - moved_at, 2), l) for o, l in silences]}; "
-              f"{tail.get('old', '?').strip()} connections to the old address once down, "
-              f"{tail.get('queries', '?').strip()} name queries")
-        self.assertEqual(tail.get("running", "").strip(), "True", "the app kept running")
+              f"{tail.get('old', '?')} connections to the old address once down, "
+              f"{tail.get('queries', '?')} name queries")
+        self.assertEqual(tail.get("running", ""), "True", "the app kept running")
         self.assertFalse(before.silent, "the station was not heard before its server went down")
         self.assertNotEqual(reached, "none", "the new address was never tried")
         self.assertLessEqual(heard_again - moved_at, HEARD_WITHIN)
@@ -154,7 +134,7 @@ class NameMoves(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) == 3 and sys.argv[1] == INSIDE:
+    if len(sys.argv) == 3 and sys.argv[1] == netns.INSIDE:
         inside_namespace(sys.argv[2])
     else:
         scenario.main()

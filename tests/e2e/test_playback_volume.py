@@ -74,6 +74,17 @@ class Volume(unittest.TestCase):
             return int(channel["value_percent"].rstrip("%"))
         return None
 
+    def pause_and_play(self, recorder):
+        """Paused and played again: a new item, started afresh at the live point, heard for a
+        while. Returns when the play was asked."""
+        self.playerctl("pause")
+        recorder.wait_for_silence(0.5, timeout=10, since=time.monotonic())
+        replayed = time.monotonic()
+        self.playerctl("play")
+        recorder.wait_for_sound(timeout=15, since=replayed)
+        time.sleep(2.5)
+        return replayed
+
     def playerctl(self, *args):
         result = self.desktop.run(["playerctl", "-p", "palmora", *args], capture_output=True,
                                   text=True, timeout=10)
@@ -88,13 +99,7 @@ class Volume(unittest.TestCase):
             asked = time.monotonic()
             self.playerctl("volume", str(VOLUME))
             time.sleep(3)
-            # Paused and played again: a new item, started afresh at the live point.
-            self.playerctl("pause")
-            recorder.wait_for_silence(0.5, timeout=10, since=time.monotonic())
-            replayed = time.monotonic()
-            self.playerctl("play")
-            recorder.wait_for_sound(timeout=15, since=replayed)
-            time.sleep(2.5)
+            replayed = self.pause_and_play(recorder)
         recording = recorder.recording
         at = recording.offset_at(asked)
         loud = recording.stats(start=at - 2.0, end=at - 0.2)
@@ -140,12 +145,7 @@ class Volume(unittest.TestCase):
             wait_until(lambda: abs(self.mpris_volume() - MIXER_PERCENT / 100) < 0.01,
                        timeout=5, what="MPRIS Volume to follow the mixer")
             time.sleep(1.5)
-            self.playerctl("pause")
-            recorder.wait_for_silence(0.5, timeout=10, since=time.monotonic())
-            replayed = time.monotonic()
-            self.playerctl("play")
-            recorder.wait_for_sound(timeout=15, since=replayed)
-            time.sleep(2.5)
+            replayed = self.pause_and_play(recorder)
             after_play = self.sink_input_volume(app)
         recording = recorder.recording
         loud = recording.stats(start=recording.offset_at(asked) - 2.0,

@@ -25,6 +25,7 @@ Modules:
     faultstream  a stream front that refuses (404, a portal page) or hangs up for the station
     recovery  the shared check of a stream refused for a while, then heard on the slow retry
     dns       a one-name DNS server for a network namespace of a scenario's own
+    netns     that namespace: the scenario run again inside it, and what it says from there
     scenario  unittest entry point that prints a closing summary line
 
 Adding a scenario: a file tests/e2e/test_<area>_<what>.py, registered by CMake as

@@ -32,10 +32,6 @@ namespace {
 // delays nothing.
 constexpr std::uint64_t kStartMarginNs = 500 * GST_MSECOND;
 
-// Volumes closer than this are the same: the sound server keeps its volumes in steps of about
-// 1/65536 of the full one, so what comes back of a volume set is not exactly it.
-constexpr double kSameVolume = 0.002;
-
 // playbin builds a uridecodebin per stream; its source pads carry the decoded audio.
 void onDecodedPad(GstElement* /*decodeBin*/, GstPad* pad, gpointer bridge)
 {
@@ -284,15 +280,16 @@ void GstAudioPlayer::setVolume(double volume)
 // sample.
 void GstAudioPlayer::applyVolume()
 {
+    m_volumeEchoes.sent(m_volume);
     gst_stream_volume_set_volume(GST_STREAM_VOLUME(m_pipeline.get()),
                                  GST_STREAM_VOLUME_FORMAT_CUBIC, m_volume);
 }
 
 // The sound server's volume is the listener's: a mixer's change stays, for this run and the next,
-// and goes to the owner. Our own setting comes back here too, and changes nothing.
+// and goes to the owner. Our own settings come back here too, and change nothing.
 void GstAudioPlayer::takeOutputVolume(double volume)
 {
-    if (std::isnan(volume) || volume < 0.0 || std::abs(volume - m_volume) < kSameVolume)
+    if (std::isnan(volume) || volume < 0.0 || m_volumeEchoes.isEcho(volume))
         return;
     m_volume = volume;
     emit volumeChanged(m_volume);

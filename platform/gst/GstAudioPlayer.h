@@ -3,6 +3,7 @@
 #include "platform/AudioPlayer.h"
 #include "platform/gst/OutputVolume.h"
 #include "platform/gst/Rebuffer.h"
+#include "platform/gst/VolumeEchoes.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -102,6 +103,7 @@ class GstAudioPlayer : public AudioPlayer
 
     Phase m_phase = Phase::Idle;
     double m_volume = 1.0;
+    VolumeEchoes m_volumeEchoes;
     bool m_sinkReady = false; // the audio output is ready without holding (no pad, or live)
     bool m_buffering = false; // a buffering message has come in this run
     int m_bufferPercent = 0;

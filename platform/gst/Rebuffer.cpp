@@ -48,8 +48,9 @@ void Rebuffer::watch(GstPad* sinkPad)
 
 void Rebuffer::start(GstElement* pipeline)
 {
-    stop();
+    // What this run has handed the output already counts: stop() forgot the last run's.
     m_pipeline = pipeline;
+    m_starvations = 0;
     m_queue.reset(networkQueue(pipeline));
     if (m_queue)
         m_check.start();

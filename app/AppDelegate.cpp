@@ -129,12 +129,18 @@ void AppDelegate::setupTrayMenu()
             &TrayMenu::setOffersShow);
     connect(m_trayMenu.get(), &TrayMenu::showRequested, this, [this] { showSteps(); });
     // The tooltip says when the stream is being brought back, and why, until audio flows again
-    // or the listener pauses.
+    // or the listener pauses, and when it waits for more of the stream on a slow link.
     m_statusItem->setToolTip(trayToolTip(QString(), PlaybackFailure::Cause::ConnectionLost));
     connect(controller, &MainViewController::playbackTrouble, this,
             [this](const QString& trouble, PlaybackFailure::Cause cause) {
-                m_statusItem->setToolTip(trayToolTip(trouble, cause));
+                m_trouble = trouble;
+                m_troubleCause = cause;
+                m_statusItem->setToolTip(trayToolTip(m_trouble, m_troubleCause, m_buffering));
             });
+    connect(controller, &MainViewController::playbackBuffering, this, [this](bool buffering) {
+        m_buffering = buffering;
+        m_statusItem->setToolTip(trayToolTip(m_trouble, m_troubleCause, m_buffering));
+    });
 }
 
 void AppDelegate::scheduleAutomaticShow()

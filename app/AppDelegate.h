@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PopoverToggle.h"
+#include "platform/AudioPlayer.h"
 #include "platform/Autostart.h"
 #include "platform/CrashReporter.h"
 #include "platform/MediaKeyTap.h"
@@ -102,6 +103,10 @@ class AppDelegate : public QObject
     std::unique_ptr<Timer> m_automaticShow;
     std::unique_ptr<Timer> m_noTrayNotice;
     bool m_automaticShowScheduled = false;
+    // What the tooltip tells of playback: the trouble last told, and whether the stream waits.
+    QString m_trouble;
+    PlaybackFailure::Cause m_troubleCause = PlaybackFailure::Cause::ConnectionLost;
+    bool m_buffering = false;
 };
 
 // The delay of the automatic show, after the icon first appears.

@@ -24,8 +24,10 @@ QString troubleReason(PlaybackFailure::Cause cause)
     return QCoreApplication::translate("TrayToolTip", "connection lost");
 }
 
-QString trayToolTip(const QString& trouble, PlaybackFailure::Cause cause)
+QString trayToolTip(const QString& trouble, PlaybackFailure::Cause cause, bool buffering)
 {
+    if (trouble.isEmpty() && buffering)
+        return QCoreApplication::translate("TrayToolTip", "Buffering…");
     if (trouble.isEmpty())
         return QString::fromLatin1(kApplicationName);
     return QCoreApplication::translate("TrayToolTip", "Reconnecting: %1").arg(troubleReason(cause));

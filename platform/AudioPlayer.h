@@ -55,13 +55,20 @@ class AudioPlayer : public QObject
     // Stops the sound; the current item stays.
     virtual void pause() = 0;
     // The loudness as a volume slider shows it (cubic): 0.0 silent to 1.0 the stream as it is,
-    // clamped to that range. It stays for every later item and start.
+    // clamped to that range. It stays for every later item and start, until the sound server's
+    // mixer moves it (volumeChanged).
     virtual void setVolume(double volume) = 0;
     virtual double volume() const = 0;
 
   signals:
     // The current item has given sound and keeps giving it.
     void audioStarted();
+    // The current item's sound ran dry and waits for more of the stream to come in (true), or
+    // plays on (false). A run that ends while it waits says false first.
+    void bufferingChanged(bool buffering);
+    // The volume was changed outside the player, in the sound server (the desktop's mixer moved
+    // the stream): the player plays at it from now on, in every later start too.
+    void volumeChanged(double volume);
     // The current item could not start, or stopped giving sound on its own: it ended, failed or
     // stalled. Every failure comes here, once, from the event loop (never inside play()), and
     // only while that item is still the current one and not paused.

@@ -123,6 +123,8 @@ class MainViewController : public QObject, public MediaKeyDelegate
     // What keeps the stream from playing while the listener wants it ("" once nothing does), and
     // what lies behind it.
     void playbackTrouble(const QString& description, PlaybackFailure::Cause cause);
+    // The stream waits for more of it to come in (true), or plays on (false).
+    void playbackBuffering(bool buffering);
     // A new now-playing record was stored (a new title or a new artist).
     void trackStored(const std::shared_ptr<const Track>& track);
 

@@ -15,6 +15,7 @@ PlaybackIntent::PlaybackIntent(AudioPlayer& player,
           player, [this] { stream(m_streamURL); }, timers, std::move(random))
 {
     connect(&m_reconnector, &Reconnector::trouble, this, &PlaybackIntent::trouble);
+    connect(&m_player, &AudioPlayer::bufferingChanged, this, &PlaybackIntent::buffering);
 }
 
 PlaybackIntent::~PlaybackIntent() = default;

@@ -49,6 +49,8 @@ class PlaybackIntent : public QObject
     // What keeps the stream from playing while it is wanted ("" when nothing does), and what lies
     // behind it.
     void trouble(const QString& description, PlaybackFailure::Cause cause);
+    // The stream ran dry and waits for more of it to come in (true), or plays on (false).
+    void buffering(bool buffering);
 
   private:
     AudioPlayer& m_player;

@@ -41,6 +41,17 @@ Volume::Volume(AudioPlayer& player, UserDefaults& defaults, QObject* parent)
     const double stored = m_defaults.value(kKey).toDouble(&isNumber);
     m_level = isNumber ? clampedVolume(stored).value_or(kDefaultVolume) : kDefaultVolume;
     m_player.setVolume(m_level);
+    connect(&m_player, &AudioPlayer::volumeChanged, this, &Volume::take);
+}
+
+// The player plays at it already.
+void Volume::take(double level)
+{
+    if (std::isnan(level) || level < 0.0 || level == m_level)
+        return;
+    m_level = level;
+    m_defaults.setValue(kKey, m_level);
+    emit changed(m_level);
 }
 
 void Volume::setLevel(double level)

@@ -17,7 +17,8 @@ double steppedVolume(double volume, int steps);
 
 // The listener's playback volume, 0.0 to 1.0 as a slider shows it: kept in the user defaults
 // under kVolumeKey (1.0 unless the listener set another), given to the player at once and on each
-// change, and announced when it changes, whoever changed it.
+// change, and announced when it changes, whoever changed it. The sound server's mixer is one of
+// them: a volume it sets for the stream (above 1.0 too) is taken as it is, kept and announced.
 class Volume : public QObject
 {
     Q_OBJECT
@@ -36,6 +37,8 @@ class Volume : public QObject
     void changed(double level);
 
   private:
+    void take(double level);
+
     AudioPlayer& m_player;
     UserDefaults& m_defaults;
     double m_level = 1.0;

@@ -6,6 +6,7 @@
 #include "platform/gst/FailureTexts.h"
 #include "platform/gst/GstHandles.h"
 #include "platform/gst/GstPreload.h"
+#include "platform/gst/HttpSource.h"
 
 #include <QAbstractEventDispatcher>
 #include <algorithm>
@@ -49,6 +50,7 @@ GstPadProbeReturn onFirstData(GstPad* /*pad*/, GstPadProbeInfo* /*info*/, gpoint
 
 void onSourceSetup(GstElement* /*playbin*/, GstElement* source, gpointer /*data*/)
 {
+    ownSessionPerRun(source);
     if (const PadPtr pad{gst_element_get_static_pad(source, "src")})
         gst_pad_add_probe(pad.get(),
                           static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |
@@ -92,11 +94,15 @@ GstAudioPlayer::GstAudioPlayer(QObject* parent)
     gst_util_set_object_arg(G_OBJECT(m_pipeline.get()), "flags", "audio");
     if (GstElement* sink = makeAudioOutput()) {
         m_sinkPad.reset(gst_element_get_static_pad(sink, "sink"));
-        if (m_sinkPad)
+        if (m_sinkPad) {
             m_bridge->countBuffers(m_sinkPad.get());
+            m_rebuffer.watch(m_sinkPad.get());
+        }
         g_object_set(m_pipeline.get(), "audio-sink", sink, nullptr);
     }
     applyVolume();
+    m_outputVolume = std::make_unique<OutputVolume>(m_pipeline.get());
+    connect(m_outputVolume.get(), &OutputVolume::changed, this, &GstAudioPlayer::takeOutputVolume);
     m_bridge->setAudioAheadMargin(kStartMarginNs);
     g_signal_connect(m_pipeline.get(), "element-setup", G_CALLBACK(onElementSetup), m_bridge.get());
     g_signal_connect(m_pipeline.get(), "source-setup", G_CALLBACK(onSourceSetup), nullptr);
@@ -104,6 +110,9 @@ GstAudioPlayer::GstAudioPlayer(QObject* parent)
     m_bridge->attach(bus.get());
 
     connect(&m_progressCheck, &QTimer::timeout, this, &GstAudioPlayer::checkProgress);
+    connect(&m_rebuffer, &Rebuffer::bufferingChanged, this, &AudioPlayer::bufferingChanged);
+    // While it waits, the output takes nothing: the stream coming in is the progress.
+    connect(&m_rebuffer, &Rebuffer::filling, this, &GstAudioPlayer::noteProgress);
     setStallTimeout(m_stallTimeout);
 }
 
@@ -223,8 +232,19 @@ void GstAudioPlayer::setVolume(double volume)
 // sample.
 void GstAudioPlayer::applyVolume()
 {
+    m_volumeEchoes.sent(m_volume);
     gst_stream_volume_set_volume(GST_STREAM_VOLUME(m_pipeline.get()),
                                  GST_STREAM_VOLUME_FORMAT_CUBIC, m_volume);
+}
+
+// The sound server's volume is the listener's: a mixer's change stays, for this run and the next,
+// and goes to the owner. Our own settings come back here too, and change nothing.
+void GstAudioPlayer::takeOutputVolume(double volume)
+{
+    if (std::isnan(volume) || volume < 0.0 || m_volumeEchoes.isEcho(volume))
+        return;
+    m_volume = volume;
+    emit volumeChanged(m_volume);
 }
 
 void GstAudioPlayer::setStallTimeout(std::chrono::milliseconds timeout)
@@ -238,6 +258,7 @@ void GstAudioPlayer::setStallTimeout(std::chrono::milliseconds timeout)
 void GstAudioPlayer::stopPipeline()
 {
     m_progressCheck.stop();
+    m_rebuffer.stop();
     m_bridge->stopRun(m_pipeline.get());
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/AudioPlayer.h"
+#include "platform/gst/OutputVolume.h"
+#include "platform/gst/Rebuffer.h"
+#include "platform/gst/VolumeEchoes.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -19,7 +22,8 @@ class BusBridge;
 // Bus messages reach the main thread tagged with the run they belong to, so nothing from a replaced
 // or stopped item is ever reported. Sound starts as soon as it can flow without a gap: at once when
 // the server sends a backlog on connecting, after half a second of stream when it does not; a dip
-// in the buffer afterwards does not pause it. Each failure of a run is reported once through
+// in the buffer afterwards does not pause it, but an output that runs dry waits for a larger one
+// (see Rebuffer.h). Each failure of a run is reported once through
 // playbackFailed(), queued even when it is known at once in play(). PALMORA_AUDIO_SINK (a
 // gst-launch description such as "fakesink sync=true") swaps the audio output, for tests.
 class GstAudioPlayer : public AudioPlayer
@@ -63,6 +67,7 @@ class GstAudioPlayer : public AudioPlayer
     };
 
     void applyVolume();
+    void takeOutputVolume(double volume);
     std::optional<PlaybackFailure> startRun();
     void watchProgress();
     void stopPipeline();
@@ -75,14 +80,17 @@ class GstAudioPlayer : public AudioPlayer
     void handleMessage(GstMessage* message);
     PlaybackFailure failureOf(GstMessage* error) const;
 
-    // Declared before the pipeline so that it outlives the pipeline's threads.
+    // Declared before the pipeline so that they outlive the pipeline's threads.
     std::shared_ptr<BusBridge> m_bridge;
+    Rebuffer m_rebuffer;
     std::unique_ptr<GstElement, ElementDeleter> m_pipeline;
     std::unique_ptr<GstPad, PadDeleter> m_sinkPad; // where audio enters the audio output
     std::shared_ptr<PlayerItem> m_item;
+    std::unique_ptr<OutputVolume> m_outputVolume;
 
     Phase m_phase = Phase::Idle;
     double m_volume = 1.0;
+    VolumeEchoes m_volumeEchoes;
     bool m_sinkReady = false; // the audio output is ready without holding (no pad, or live)
     bool m_buffering = false; // a buffering message has come in this run
     int m_bufferPercent = 0;

@@ -86,13 +86,14 @@ void GstAudioPlayer::handleMessage(GstMessage* message)
             qCDebug(lcAudio) << "pipeline state" << gst_element_state_get_name(newState);
         if (fromPipeline && newState == GST_STATE_PLAYING && !m_started) {
             m_started = true;
+            m_rebuffer.start(m_pipeline.get());
             emit audioStarted();
         }
         break;
     }
     case GST_MESSAGE_CLOCK_LOST:
         // The clock's provider left the pipeline: going through PAUSED picks a new one.
-        if (m_phase == Phase::Playing) {
+        if (m_phase == Phase::Playing && !m_rebuffer.buffering()) {
             gst_element_set_state(m_pipeline.get(), GST_STATE_PAUSED);
             gst_element_set_state(m_pipeline.get(), GST_STATE_PLAYING);
         }

@@ -23,9 +23,8 @@ void halve(GstElement* queue)
     g_object_set(queue, "max-size-bytes", bytes / 2, "max-size-time", time / 2, nullptr);
 }
 
-} // namespace
-
-void shrinkNetworkQueues(GstElement* pipeline)
+// Calls `found` with each buffering queue of the pipeline until it returns false.
+template <typename Found> void forEachNetworkQueue(GstElement* pipeline, Found found)
 {
     GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(pipeline));
     GValue item = G_VALUE_INIT;
@@ -34,8 +33,8 @@ void shrinkNetworkQueues(GstElement* pipeline)
         switch (gst_iterator_next(elements, &item)) {
         case GST_ITERATOR_OK: {
             auto* element = static_cast<GstElement*>(g_value_get_object(&item));
-            if (isBufferingQueue(element))
-                halve(element);
+            if (isBufferingQueue(element) && !found(element))
+                done = true;
             g_value_reset(&item);
             break;
         }
@@ -51,4 +50,24 @@ void shrinkNetworkQueues(GstElement* pipeline)
     }
     g_value_unset(&item);
     gst_iterator_free(elements);
+}
+
+} // namespace
+
+void shrinkNetworkQueues(GstElement* pipeline)
+{
+    forEachNetworkQueue(pipeline, [](GstElement* queue) {
+        halve(queue);
+        return true;
+    });
+}
+
+GstElement* networkQueue(GstElement* pipeline)
+{
+    GstElement* first = nullptr;
+    forEachNetworkQueue(pipeline, [&first](GstElement* queue) {
+        first = GST_ELEMENT(gst_object_ref(queue));
+        return false;
+    });
+    return first;
 }

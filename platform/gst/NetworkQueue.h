@@ -8,3 +8,7 @@ using GstElement = struct _GstElement;
 // blocks rather than waking for every frame the station sends. The amount of stream held in
 // reserve against a network dip stays the same.
 void shrinkNetworkQueues(GstElement* pipeline);
+
+// The queue2 that buffers the network stream inside `pipeline`, with a reference the caller
+// owns; null when there is none.
+GstElement* networkQueue(GstElement* pipeline);

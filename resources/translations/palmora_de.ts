@@ -215,6 +215,10 @@
         <source>access denied</source>
         <translation>Zugriff verweigert</translation>
     </message>
+    <message>
+        <source>Buffering…</source>
+        <translation>Puffern…</translation>
+    </message>
 </context>
 <context>
     <name>UpdateDialog</name>

@@ -215,6 +215,10 @@
         <source>access denied</source>
         <translation>acceso denegado</translation>
     </message>
+    <message>
+        <source>Buffering…</source>
+        <translation>Almacenando en búfer…</translation>
+    </message>
 </context>
 <context>
     <name>UpdateDialog</name>

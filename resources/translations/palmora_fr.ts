@@ -215,6 +215,10 @@
         <source>access denied</source>
         <translation>accès refusé</translation>
     </message>
+    <message>
+        <source>Buffering…</source>
+        <translation>Mise en mémoire tampon…</translation>
+    </message>
 </context>
 <context>
     <name>UpdateDialog</name>

@@ -13,18 +13,14 @@ the machine has an address of that family other than 127.0.0.1, and GLib asks pe
 # e2e-run-serial
 
 import os
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
-from pathlib import Path
 
-from palmora_e2e import scenario
+from palmora_e2e import netns, scenario
 from palmora_e2e.audio import Recorder
-from palmora_e2e.child import PIPE, Child
 from palmora_e2e.desktop import HeadlessDesktop
 from palmora_e2e.proc import demo_station_binary
 
@@ -34,7 +30,6 @@ DNS_AFTER = 6.0
 # apart: a server up at 6 s is found by an attempt within 2.5 s; the rest is slack for a busy
 # machine.
 HEARD_WITHIN = 2.5 + 4.0
-INSIDE = "--inside-namespace"
 
 
 def inside_namespace(resolv_conf):
@@ -44,8 +39,7 @@ def inside_namespace(resolv_conf):
     from palmora_e2e.proc import App
     from palmora_e2e.station import DemoStation
 
-    subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
-    subprocess.run(["mount", "--bind", resolv_conf, "/etc/resolv.conf"], check=True)
+    netns.enter(resolv_conf)
     env = dict(os.environ)
     station = DemoStation(env, track_length=600).start()
     base = f"http://{STATION_NAME}:{station.port}"
@@ -75,44 +69,29 @@ class NameResolution(unittest.TestCase):
         scenario.require_app()
         if not demo_station_binary():
             self.skipTest("the demo station is not built")
-        if os.geteuid() != 0 or not shutil.which("unshare") or not shutil.which("ip"):
-            self.skipTest("needs root, unshare and ip for a network namespace of its own")
         desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
         self.addCleanup(desktop.stop)
-        folder = Path(tempfile.mkdtemp(prefix="palmora-dns-"))
-        self.addCleanup(shutil.rmtree, folder, True)
-        resolv = folder / "resolv.conf"
-        resolv.write_text("nameserver 127.0.0.1\noptions timeout:1 attempts:1\n")
 
         with Recorder(desktop.env, "name-resolution") as recorder:
-            child = Child(["unshare", "-mn", sys.executable, os.path.abspath(__file__), INSIDE,
-                           resolv], "namespace", env=desktop.env, stdout=PIPE).start()
-            self.addCleanup(child.stop)
-            said = {}
-            for key in ("tone", "launched", "dns"):
-                words = child.read_line(timeout=DNS_AFTER + 15).split()
-                if not words or words[0] != key:
-                    self.fail(f"the namespace said {words} where {key} was due; see namespace.log")
-                said[key] = float(words[1])
+            child, said = netns.start_inside(self, desktop, __file__, ("tone", "launched", "dns"),
+                                             timeout=DNS_AFTER + 15)
             heard = recorder.wait_for_sound(timeout=HEARD_WITHIN + 10, since=said["launched"])
             time.sleep(1.2)
-            child.signal(signal.SIGTERM)
-            tail = dict(line.split(None, 1)
-                        for line in child.stdout_pipe.read().decode().splitlines() if line)
+            tail = netns.tail(child)
         recording = recorder.recording
         stats = recording.stats(start=recording.offset_at(heard) + 0.1,
                                 end=recording.offset_at(heard) + 1.1)
         print(f"\nname server up {said['dns'] - said['launched']:.1f} s after launch; tone heard "
-              f"{heard - said['dns']:.2f} s after that; {tail.get('queries', '?').strip()} "
+              f"{heard - said['dns']:.2f} s after that; {tail.get('queries', '?')} "
               f"queries")
-        self.assertEqual(tail.get("running", "").strip(), "True", "the app kept running")
+        self.assertEqual(tail.get("running", ""), "True", "the app kept running")
         self.assertGreater(heard, said["dns"], "heard before the name could resolve")
         self.assertLessEqual(heard - said["dns"], HEARD_WITHIN)
         self.assertLess(abs(stats.rough_frequency - said["tone"]), max(15, said["tone"] * 0.05))
 
 
 if __name__ == "__main__":
-    if len(sys.argv) == 3 and sys.argv[1] == INSIDE:
+    if len(sys.argv) == 3 and sys.argv[1] == netns.INSIDE:
         inside_namespace(sys.argv[2])
     else:
         scenario.main()

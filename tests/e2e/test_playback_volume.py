@@ -2,9 +2,12 @@
 """Volume, heard at the null sink's monitor: `playerctl volume 0.25` lowers the station's tone by
 what a volume slider's cubic curve gives for a quarter (0.25^3, about -36 dB), the desktop's media
 controls read the new volume, a stream paused and played again keeps it, and Palmora started again
-reads the same and plays at it from its first sample."""
+reads the same and plays at it from its first sample. And the desktop's mixer is the truth: a
+mixer volume of 30 % set on Palmora's stream (as pavucontrol sets it) is what the media controls
+read, and a pause and play keeps it, at the sound server and in what is heard."""
 # e2e-timeout: 180
 
+import json
 import math
 import time
 import unittest
@@ -14,6 +17,7 @@ from palmora_e2e.audio import Recorder
 from palmora_e2e.desktop import HeadlessDesktop
 from palmora_e2e.proc import App, demo_station_binary
 from palmora_e2e.station import DemoStation
+from palmora_e2e.util import wait_until
 
 MPRIS_NAME = "org.mpris.MediaPlayer2.palmora"
 MPRIS_PATH = "/org/mpris/MediaPlayer2"
@@ -21,6 +25,8 @@ PLAYER = "org.mpris.MediaPlayer2.Player"
 VOLUME = 0.25
 EXPECTED_DB = 20 * math.log10(VOLUME ** 3)
 TOLERANCE_DB = 2.0
+# The mixer's percent is the cubic slider's: 30 % is 0.3 over MPRIS, 0.3^3 of the amplitude.
+MIXER_PERCENT = 30
 
 
 def decibels(quiet, loud):
@@ -51,6 +57,34 @@ class Volume(unittest.TestCase):
     def mpris_volume(self):
         return self.bus.get_property(MPRIS_NAME, MPRIS_PATH, PLAYER, "Volume")
 
+    def sink_input_volume(self, app, percent=None):
+        """The percent of the app's stream at the sound server (its first channel's), after
+        setting it to `percent` if given, as a desktop mixer does; None while it has none."""
+        listed = self.desktop.run(["pactl", "--format=json", "list", "sink-inputs"],
+                                  capture_output=True, text=True, timeout=10)
+        self.assertEqual(listed.returncode, 0, listed.stderr)
+        for stream in json.loads(listed.stdout or "[]"):
+            if stream.get("properties", {}).get("application.process.id") != str(app.pid):
+                continue
+            if percent is not None:
+                self.desktop.run(["pactl", "set-sink-input-volume", str(stream["index"]),
+                                  f"{percent}%"], check=True, timeout=10)
+                return percent
+            channel = next(iter(stream["volume"].values()))
+            return int(channel["value_percent"].rstrip("%"))
+        return None
+
+    def pause_and_play(self, recorder):
+        """Paused and played again: a new item, started afresh at the live point, heard for a
+        while. Returns when the play was asked."""
+        self.playerctl("pause")
+        recorder.wait_for_silence(0.5, timeout=10, since=time.monotonic())
+        replayed = time.monotonic()
+        self.playerctl("play")
+        recorder.wait_for_sound(timeout=15, since=replayed)
+        time.sleep(2.5)
+        return replayed
+
     def playerctl(self, *args):
         result = self.desktop.run(["playerctl", "-p", "palmora", *args], capture_output=True,
                                   text=True, timeout=10)
@@ -65,13 +99,7 @@ class Volume(unittest.TestCase):
             asked = time.monotonic()
             self.playerctl("volume", str(VOLUME))
             time.sleep(3)
-            # Paused and played again: a new item, started afresh at the live point.
-            self.playerctl("pause")
-            recorder.wait_for_silence(0.5, timeout=10, since=time.monotonic())
-            replayed = time.monotonic()
-            self.playerctl("play")
-            recorder.wait_for_sound(timeout=15, since=replayed)
-            time.sleep(2.5)
+            replayed = self.pause_and_play(recorder)
         recording = recorder.recording
         at = recording.offset_at(asked)
         loud = recording.stats(start=at - 2.0, end=at - 0.2)
@@ -106,6 +134,31 @@ class Volume(unittest.TestCase):
         # Quiet from the first sample: no burst at full volume before the saved one applies.
         first_peaks = again.block_peaks()[int(onset * 20):int(onset * 20) + 10]
         self.assertLess(max(first_peaks), loud.max_amplitude * VOLUME ** 3 * 2, first_peaks)
+
+    def test_a_mixer_volume_is_kept_and_read(self):
+        with Recorder(self.desktop.env, "mixer-volume") as recorder:
+            app = self.launch("palmora-mixer")
+            recorder.wait_for_sound(timeout=15)
+            time.sleep(2.5)
+            asked = time.monotonic()
+            self.sink_input_volume(app, MIXER_PERCENT)
+            wait_until(lambda: abs(self.mpris_volume() - MIXER_PERCENT / 100) < 0.01,
+                       timeout=5, what="MPRIS Volume to follow the mixer")
+            time.sleep(1.5)
+            replayed = self.pause_and_play(recorder)
+            after_play = self.sink_input_volume(app)
+        recording = recorder.recording
+        loud = recording.stats(start=recording.offset_at(asked) - 2.0,
+                               end=recording.offset_at(asked) - 0.2)
+        onset = recording.first_sound(start=recording.offset_at(replayed))
+        self.assertIsNotNone(onset)
+        change = decibels(recording.stats(start=onset + 0.2, end=onset + 2.2).rms, loud.rms)
+        expected = 20 * math.log10((MIXER_PERCENT / 100) ** 3)
+        print(f"\nmixer {MIXER_PERCENT} %: MPRIS {self.mpris_volume():.3f}, the stream after "
+              f"pause and play {after_play} %, heard {change:.1f} dB (expected {expected:.1f})")
+        self.assertAlmostEqual(self.mpris_volume(), MIXER_PERCENT / 100, delta=0.01)
+        self.assertEqual(after_play, MIXER_PERCENT)
+        self.assertLessEqual(abs(change - expected), TOLERANCE_DB)
 
 
 if __name__ == "__main__":

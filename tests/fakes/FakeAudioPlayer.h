@@ -22,6 +22,12 @@ class FakeAudioPlayer : public AudioPlayer
     double volume() const override { return currentVolume; }
 
     void startAudio() { emit audioStarted(); }
+    // The desktop's mixer moves the stream's volume at the sound server.
+    void mixerSets(double level)
+    {
+        currentVolume = level;
+        emit volumeChanged(level);
+    }
     void fail(const QString& description,
               bool recoverable = true,
               PlaybackFailure::Cause cause = PlaybackFailure::Cause::ConnectionLost)

@@ -29,6 +29,7 @@ class VolumeTest : public QObject
     void setLevel_data();
     void setLevel();
     void wheelStepsAreSavedAndAnnounced();
+    void mixerVolumeIsTakenAsItIs();
 };
 
 void VolumeTest::steps_data()
@@ -147,6 +148,26 @@ void VolumeTest::wheelStepsAreSavedAndAnnounced()
     QCOMPARE(heard, QList<double>({0.1, 0.2, 0.0}));
     QCOMPARE(player.currentVolume, 0.0);
     QCOMPARE(defaults.user.value(kKey), QVariant(0.0));
+}
+
+void VolumeTest::mixerVolumeIsTakenAsItIs()
+{
+    FakeAudioPlayer player;
+    FakeUserDefaults defaults;
+    Volume volume(player, defaults);
+    QSignalSpy changed(&volume, &Volume::changed);
+
+    player.mixerSets(0.3);
+    player.mixerSets(0.3);
+    // Above full, as a mixer may set it: kept, not cut back at the next start.
+    player.mixerSets(1.2);
+    QList<double> heard;
+    for (const QList<QVariant>& arguments : changed)
+        heard << arguments.first().toDouble();
+    QCOMPARE(heard, QList<double>({0.3, 1.2}));
+    QCOMPARE(volume.level(), 1.2);
+    QCOMPARE(defaults.user.value(kKey), QVariant(1.2));
+    QCOMPARE(player.currentVolume, 1.2);
 }
 
 QTEST_GUILESS_MAIN(VolumeTest)

@@ -29,9 +29,11 @@ Modules:
     bus_monitor  what dbus-monitor saw on the session bus
     system_bus   a private system bus with NetworkManager and logind stand-ins
     webserver a scriptable HTTP server on 127.0.0.1 (status documents and their faults)
-    faultstream  a stream front that refuses (404, a portal page) or hangs up for the station
+    faultstream  a stream front that refuses (404, a portal page), hangs up or passes the station
+              on as a slow link does, on any 127.0.0.0/8 address
     recovery  the shared check of a stream refused for a while, then heard soon after
     dns       a one-name DNS server for a network namespace of a scenario's own
+    netns     that namespace: the scenario run again inside it, and what it says from there
     scenario  unittest entry point that prints a closing summary line
 
 Adding a scenario: a file tests/e2e/test_<area>_<what>.py, registered by CMake as

@@ -207,6 +207,21 @@ class Recording:
         peaks = self._window(self.block_peaks(channel, block_ms), block_ms, start, end)
         return sum(1 for peak in peaks if peak < threshold)
 
+    def silences(self, channel=1, block_ms=50, threshold=SILENCE_PEAK, start=None, end=None):
+        """The silent stretches in [start, end) seconds, as (offset, length) in seconds, to the
+        block; a stretch that runs to `end` is counted up to there."""
+        peaks = self._window(self.block_peaks(channel, block_ms), block_ms, start, end)
+        first = 0.0 if start is None else int(start * 1000 // block_ms) * block_ms / 1000
+        stretches, run_from = [], None
+        for index, peak in enumerate(peaks + [1.0]):
+            if peak < threshold and run_from is None:
+                run_from = index
+            elif peak >= threshold and run_from is not None:
+                stretches.append((first + run_from * block_ms / 1000,
+                                  (index - run_from) * block_ms / 1000))
+                run_from = None
+        return stretches
+
     def first_sound(self, channel=1, block_ms=50, threshold=SILENCE_PEAK, start=None):
         """Offset in seconds of the first non-silent block (at or after `start`), or None."""
         peaks = self.block_peaks(channel, block_ms)

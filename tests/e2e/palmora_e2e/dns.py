@@ -1,5 +1,10 @@
 """A tiny DNS server for one name, on UDP 127.0.0.1:53 of the network namespace it runs in: A
-queries for that name get 127.0.0.1, anything else NXDOMAIN (A only, no recursion)."""
+queries for that name get its address (127.0.0.1 unless moved), anything else NXDOMAIN (A only, no
+recursion).
+
+    dns = OneNameDns("radio.palmora.test")
+    dns.address = "127.0.0.2"  # the name moves: later answers give the new address
+"""
 
 import socket
 import struct
@@ -20,8 +25,8 @@ def _question(packet):
     return ".".join(labels), qtype, offset + 4
 
 
-def answer(packet, name):
-    """The reply to `packet` for a server that knows only `name` (at 127.0.0.1)."""
+def answer(packet, name, address="127.0.0.1"):
+    """The reply to `packet` for a server that knows only `name` (at `address`)."""
     ident, flags = struct.unpack("!HH", packet[:4])
     asked, qtype, end = _question(packet)
     known = asked == name.lower().rstrip(".")
@@ -30,13 +35,14 @@ def answer(packet, name):
     header = struct.pack("!HHHHHH", ident, 0x8180 | (flags & 0x0100) | rcode, 1, answers, 0, 0)
     body = packet[12:end]
     if answers:
-        body += struct.pack("!HHHIH", 0xC00C, 1, 1, 5, 4) + socket.inet_aton("127.0.0.1")
+        body += struct.pack("!HHHIH", 0xC00C, 1, 1, 5, 4) + socket.inet_aton(address)
     return header + body
 
 
 class OneNameDns:
-    def __init__(self, name, port=53):
+    def __init__(self, name, port=53, address="127.0.0.1"):
         self.name = name
+        self.address = address
         self._socket = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         self._socket.bind(("127.0.0.1", port))
         self.queries = 0
@@ -50,7 +56,7 @@ class OneNameDns:
                 return
             try:
                 self.queries += 1
-                self._socket.sendto(answer(packet, self.name), peer)
+                self._socket.sendto(answer(packet, self.name, self.address), peer)
             except (IndexError, struct.error, OSError):
                 pass
 

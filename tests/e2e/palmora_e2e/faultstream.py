@@ -16,9 +16,16 @@ from dataclasses import dataclass, field
 
 @dataclass(frozen=True)
 class Forward:
-    """Pass the connection on to the station; hang up after `close_after` seconds if given."""
+    """Pass the connection on to the station; hang up after `close_after` seconds if given; no
+    faster than `bytes_per_second` if given (a slow link, evenly paced)."""
 
     close_after: float = None
+    bytes_per_second: float = None
+
+
+@dataclass(frozen=True)
+class HangUp:
+    """Read the request, then close the connection unanswered, as a server going down does."""
 
 
 @dataclass(frozen=True)
@@ -49,17 +56,20 @@ class Connection:
 
 class FaultyStream:
     """`policy(index, age)` picks the action for the index-th connection (from 0), `age` seconds
-    after this front started."""
+    after this front started. It listens on `host` (a 127.0.0.0/8 address), on `port` or a free
+    one; close() makes it refuse connections from then on."""
 
-    def __init__(self, upstream_port, policy):
+    def __init__(self, upstream_port, policy, host="127.0.0.1", port=0):
         self.upstream_port = upstream_port
         self.policy = policy
         self.started = time.monotonic()
         self.connections = []
         self._lock = threading.Lock()
-        self._listener = socket.create_server(("127.0.0.1", 0))
+        self.host = host
+        self._listener = socket.create_server((host, port))
         self.port = self._listener.getsockname()[1]
         self._closed = False
+        self._cut_at = None
         threading.Thread(target=self._accept, daemon=True).start()
 
     def __enter__(self):
@@ -70,11 +80,15 @@ class FaultyStream:
         return False
 
     def url(self, path):
-        return f"http://127.0.0.1:{self.port}{path}"
+        return f"http://{self.host}:{self.port}{path}"
 
     def close(self):
         self._closed = True
         self._listener.close()
+
+    def stop_forwarding(self):
+        """Hangs up every connection passed on so far, as a server going down does."""
+        self._cut_at = time.monotonic()
 
     def snapshot(self):
         with self._lock:
@@ -104,7 +118,9 @@ class FaultyStream:
                                     action)
                 self.connections.append(record)
             try:
-                if isinstance(action, Refuse):
+                if isinstance(action, HangUp):
+                    client.shutdown(socket.SHUT_RDWR)
+                elif isinstance(action, Refuse):
                     self._refuse(client, action, record)
                 else:
                     self._forward(client, head, action, record)
@@ -122,23 +138,33 @@ class FaultyStream:
         record.bytes_sent = len(action.body)
         client.shutdown(socket.SHUT_WR)
 
+    def _cut(self, record):
+        return self._cut_at is not None and record.opened < self._cut_at
+
     def _forward(self, client, head, action, record):
         with socket.create_connection(("127.0.0.1", self.upstream_port)) as upstream:
             upstream.sendall(head)
+            # A fifth of a second at a time when paced, as a slow link delivers it.
+            chunk = 65536 if not action.bytes_per_second else \
+                max(256, int(action.bytes_per_second / 5))
             deadline = None if action.close_after is None else \
                 record.opened + action.close_after
-            while not self._closed:
+            while not self._closed and not self._cut(record):
                 timeout = 0.5 if deadline is None else deadline - time.monotonic()
                 if timeout <= 0:
                     break
                 upstream.settimeout(min(timeout, 0.5))
                 try:
-                    data = upstream.recv(65536)
+                    data = upstream.recv(chunk)
                 except socket.timeout:
                     continue
                 if not data:
                     break
                 client.sendall(data)
                 record.bytes_sent += len(data)
+                if action.bytes_per_second:
+                    # Paced from the start: what the station sends faster waits in its socket.
+                    due = record.opened + record.bytes_sent / action.bytes_per_second
+                    time.sleep(max(0.0, due - time.monotonic()))
             # A hang-up as a station's server does it: the listener reads to the end at once.
             client.shutdown(socket.SHUT_RDWR)

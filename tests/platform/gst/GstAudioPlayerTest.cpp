@@ -29,6 +29,7 @@ class GstAudioPlayerTest : public QObject
     void hungStationStalls_data();
     void hungStationStalls();
     void replacedItemIsSilent();
+    void slowLinkWaitsForMoreRatherThanStarving();
     void pauseStopsWithoutFailureAndPlayResumes();
     void unplayableAddressFailsAtStart_data();
     void unplayableAddressFailsAtStart();
@@ -211,6 +212,31 @@ void GstAudioPlayerTest::replacedItemIsSilent()
     QVERIFY(failures.isEmpty());
     const PlaybackFailure end = onlyFailure(failures);
     QCOMPARE(end.description, failureText::streamEnded());
+}
+
+void GstAudioPlayerTest::slowLinkWaitsForMoreRatherThanStarving()
+{
+    // About 6 s of stream at 80 % of its rate (128 kbit/s).
+    LocalHttpServer server;
+    server.route("/live", live(m_mp3 + m_mp3, 12800));
+    GstAudioPlayer player;
+    QSignalSpy started(&player, &GstAudioPlayer::audioStarted);
+    QSignalSpy buffering(&player, &GstAudioPlayer::bufferingChanged);
+    QSignalSpy failures(&player, &GstAudioPlayer::playbackFailed);
+
+    player.replaceCurrentItem(std::make_shared<PlayerItem>(server.url("/live")));
+    player.play();
+    QVERIFY(started.wait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(buffering.size(), 1, 8000);
+    QCOMPARE(buffering.first().first().toBool(), true);
+    QTRY_COMPARE_WITH_TIMEOUT(buffering.size(), 2, 8000);
+    QCOMPARE(buffering.last().first().toBool(), false);
+    QVERIFY(failures.isEmpty());
+
+    // Played on to the stream's end, on the one connection.
+    QCOMPARE(onlyFailure(failures).description, failureText::streamEnded());
+    QCOMPARE(server.requestCount(), 1);
+    QCOMPARE(started.size(), 1);
 }
 
 void GstAudioPlayerTest::pauseStopsWithoutFailureAndPlayResumes()

@@ -1,11 +1,9 @@
 #include "history/view/RecentlyPlayedView.h"
 
-#include "history/TrackLine.h"
 #include "history/view/HistoryItemDelegate.h"
+#include "history/view/TrackClipboard.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -177,7 +175,7 @@ const HistoryEntry* RecentlyPlayedView::current() const
 void RecentlyPlayedView::copyCurrent()
 {
     if (const HistoryEntry* entry = current())
-        QGuiApplication::clipboard()->setText(trackLine(entry->track.artist, entry->track.title));
+        copyTrackLine(entry->track.artist, entry->track.title);
 }
 
 void RecentlyPlayedView::likeCurrent()

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/CrashOnExceptions.h"
+#include "app/ListenerTools.h"
 #include "app/TrayMenu.h"
 #include "app/TrayToolTip.h"
 #include "config/Names.h"
@@ -104,7 +105,16 @@ void AppDelegate::setupPopover()
     Popover& popover = m_collaborators.popover();
     // Taking the view as content loads it, so the player screen starts (and plays) now rather
     // than at the first showing.
-    popover.setContent(controller->view());
+    ListenerTools* tools = m_collaborators.listenerTools;
+    popover.setContent(tools ? tools->attach(*controller) : controller->view());
+    if (tools) {
+        connect(&popover, &Popover::closed, tools, &ListenerTools::popoverClosed);
+        // Another page takes another size: the popover is placed afresh, past the panel.
+        connect(tools, &ListenerTools::contentResized, this, [this] {
+            if (m_collaborators.popover().isShown())
+                showSteps(m_shownFrom);
+        });
+    }
     setupTrayMenu();
     connect(&popover, &Popover::closed, this, [this] {
         if (!m_closingFromToggle)
@@ -120,20 +130,33 @@ void AppDelegate::setupTrayMenu()
     MainViewController* controller = contentViewController();
     if (!controller)
         return;
-    m_trayMenu = std::make_unique<TrayMenu>(*controller, m_collaborators.defaults,
-                                            m_collaborators.autostart);
+    m_trayMenu =
+        std::make_unique<TrayMenu>(*controller, m_collaborators.defaults, m_collaborators.autostart,
+                                   m_collaborators.listenerTools);
     m_statusItem->setContextMenu(m_trayMenu->menu());
     m_trayMenu->setOffersShow(m_statusItem->clickMayOpenMenu());
     connect(m_statusItem.get(), &StatusItem::clickMayOpenMenuChanged, m_trayMenu.get(),
             &TrayMenu::setOffersShow);
     connect(m_trayMenu.get(), &TrayMenu::showRequested, this, [this] { showSteps(); });
     // The tooltip says when the stream is being brought back, and why, until audio flows again
-    // or the listener pauses.
-    m_statusItem->setToolTip(trayToolTip(QString(), PlaybackFailure::Cause::ConnectionLost));
+    // or the listener pauses; and how long a sleep timer has to go.
+    showToolTip();
     connect(controller, &MainViewController::playbackTrouble, this,
             [this](const QString& trouble, PlaybackFailure::Cause cause) {
-                m_statusItem->setToolTip(trayToolTip(trouble, cause));
+                m_trouble = trouble;
+                m_troubleCause = cause;
+                showToolTip();
             });
+    if (ListenerTools* tools = m_collaborators.listenerTools)
+        connect(&tools->sleepTimer(), &SleepTimer::minutesLeftChanged, this,
+                &AppDelegate::showToolTip);
+}
+
+void AppDelegate::showToolTip()
+{
+    ListenerTools* tools = m_collaborators.listenerTools;
+    m_statusItem->setToolTip(trayToolTip(m_trouble, m_troubleCause,
+                                         tools ? tools->sleepTimer().minutesLeft() : std::nullopt));
 }
 
 void AppDelegate::scheduleAutomaticShow()
@@ -223,5 +246,6 @@ void AppDelegate::showSteps(const QPoint& hostPoint)
     if (!m_statusItem->hasButton())
         return;
     // Showing the popover also activates the application and gives the popover the keyboard.
+    m_shownFrom = hostPoint;
     m_collaborators.popover().showRelativeTo({hostPoint, m_statusItem->buttonGeometry()});
 }

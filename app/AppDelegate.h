@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PopoverToggle.h"
+#include "platform/AudioPlayer.h"
 #include "platform/Autostart.h"
 #include "platform/CrashReporter.h"
 #include "platform/MediaKeyTap.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class ListenerTools;
 class MainViewController;
 class TrayMenu;
 
@@ -54,6 +56,9 @@ class AppDelegate : public QObject
         Autostart* autostart = nullptr;
         // The automatic show's and the no-tray notice's timers; QTimer when none is given.
         TimerFactory timers = {};
+        // The history, likes, copying the title and the sleep timer, joined to the player screen,
+        // the popover and the tray menu; none leaves them out.
+        ListenerTools* listenerTools = nullptr;
     };
 
     // Creates the tray item (still without its icon).
@@ -86,6 +91,7 @@ class AppDelegate : public QObject
     void setupTrayMenu();
     void scheduleAutomaticShow();
     void showSteps(const QPoint& hostPoint = {});
+    void showToolTip();
 
     Collaborators m_collaborators;
     // Before the rest, so that it goes last: the tap, the tray menu and the item's actions call it.
@@ -98,6 +104,11 @@ class AppDelegate : public QObject
     std::unique_ptr<Timer> m_automaticShow;
     std::unique_ptr<Timer> m_noTrayNotice;
     bool m_automaticShowScheduled = false;
+    // Where the popover was last shown from, to place it again when its content changes size.
+    QPoint m_shownFrom;
+    // What the tooltip says: the stream's trouble and its cause.
+    QString m_trouble;
+    PlaybackFailure::Cause m_troubleCause = PlaybackFailure::Cause::ConnectionLost;
 };
 
 // The delay of the automatic show, after the icon first appears.

@@ -52,6 +52,9 @@ CompositionRoot::CompositionRoot(Application& application,
                                      : nullptr)
     , m_autostart(xdgAutostartDirectory(), QCoreApplication::applicationFilePath())
     , m_sessionEvents(QDBusConnection::systemBus())
+    , m_history(SqlHistoryStore::defaultPath())
+    , m_listenerTools({m_history, m_defaults, m_player, m_volume, m_workspace, config.storeURL,
+                       desktopHistoryDialogs()})
     , m_delegate(AppDelegate::Collaborators{
           m_defaults,
           m_crashReporter,
@@ -77,8 +80,12 @@ CompositionRoot::CompositionRoot(Application& application,
           &std::chrono::steady_clock::now,
           &m_sessionEvents,
           &m_autostart,
+          {},
+          &m_listenerTools,
       })
 {
+    if (config.sleepAfterMinutes > 0)
+        m_listenerTools.sleepTimer().start(std::chrono::minutes(config.sleepAfterMinutes));
     // The wheel over the tray icon turns the volume, 5 % a notch.
     QObject::connect(&m_delegate.statusItem(), &StatusItem::wheelTurned, &m_volume,
                      &Volume::stepBy);

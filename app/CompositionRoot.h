@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "app/ListenerTools.h"
 #include "config/Config.h"
 #include "platform/crash/SignalCrashReporter.h"
 #include "platform/dbus/DBusNotificationCenter.h"
@@ -8,6 +9,7 @@
 #include "platform/posix/TerminationSignals.h"
 #include "platform/qt/BoundedHttp.h"
 #include "platform/qt/QtHttpClient.h"
+#include "platform/sql/SqlHistoryStore.h"
 #include "platform/update/AppcastUpdater.h"
 #include "platform/xdg/XdgAutostart.h"
 #include "platform/xdg/XdgWorkspace.h"
@@ -59,6 +61,10 @@ class CompositionRoot
     XdgAutostart m_autostart;
     SystemSessionEvents m_sessionEvents;
     TerminationSignals m_terminationSignals;
+    // The tracks played and the likes, in the user's data folder, and what the listener does
+    // with them and with the sleep timer.
+    SqlHistoryStore m_history;
+    ListenerTools m_listenerTools;
     AppDelegate m_delegate;
     bool m_launched = false;
 };

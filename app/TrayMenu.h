@@ -8,6 +8,7 @@
 #include <QObject>
 #include <memory>
 
+class ListenerTools;
 class MainViewController;
 
 // The tray button's context menu: Play or Pause as the player screen stands, Start at Login,
@@ -17,16 +18,19 @@ class MainViewController;
 // one line on standard error, and the check keeps showing what holds.
 //
 // Where a click on the icon may open this menu rather than the popover, the menu starts with
-// Show Palmora, its default item, which asks for the popover (showRequested).
+// Show Palmora, its default item, which asks for the popover (showRequested). With the listener's
+// tools, Keep History follows the settings, and Copy Title, Recently Played, Sleep Timer, Export
+// Liked Tracks… and Clear History… come before Quit.
 class TrayMenu : public QObject
 {
     Q_OBJECT
 
   public:
-    // Without an autostart, the menu has no Start at Login.
+    // Without an autostart, the menu has no Start at Login; without tools, none of theirs.
     TrayMenu(MainViewController& controller,
              UserDefaults& defaults,
              Autostart* autostart,
+             ListenerTools* tools = nullptr,
              QObject* parent = nullptr);
     ~TrayMenu() override;
 

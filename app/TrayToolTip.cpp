@@ -22,9 +22,16 @@ QString troubleReason(PlaybackFailure::Cause cause)
     return QCoreApplication::translate("TrayToolTip", "connection lost");
 }
 
-QString trayToolTip(const QString& trouble, PlaybackFailure::Cause cause)
+QString trayToolTip(const QString& trouble,
+                    PlaybackFailure::Cause cause,
+                    std::optional<int> sleepMinutesLeft)
 {
-    if (trouble.isEmpty())
-        return QString::fromLatin1(kApplicationName);
-    return QCoreApplication::translate("TrayToolTip", "Reconnecting: %1").arg(troubleReason(cause));
+    QString tip = trouble.isEmpty() ? QString::fromLatin1(kApplicationName)
+                                    : QCoreApplication::translate("TrayToolTip", "Reconnecting: %1")
+                                          .arg(troubleReason(cause));
+    if (sleepMinutesLeft)
+        tip += QLatin1Char('\n') + QCoreApplication::translate("TrayToolTip",
+                                                               "Sleep timer: %n min left", nullptr,
+                                                               *sleepMinutesLeft);
+    return tip;
 }

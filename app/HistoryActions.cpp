@@ -1,5 +1,6 @@
 #include "app/HistoryActions.h"
 
+#include "config/Names.h"
 #include "config/Preferences.h"
 #include "history/LikedCsv.h"
 
@@ -44,8 +45,7 @@ HistoryDialogs desktopHistoryDialogs()
         return box.clickedButton() == clear;
     };
     dialogs.tell = [](const QString& message) {
-        QMessageBox::warning(nullptr, QCoreApplication::translate("HistoryActions", "Palmora"),
-                             message);
+        QMessageBox::warning(nullptr, QString::fromLatin1(kApplicationName), message);
     };
     return dialogs;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "app/ListenerTools.h"
 #include "app/MainLayout.h"
 #include "tests/fakes/FakeAutostart.h"
 #include "tests/fakes/FakeCrashReporter.h"
@@ -14,6 +15,7 @@
 
 #include <QStringList>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 // An AppDelegate on fakes whose calls all land in one log, with a clock and timers the test moves,
@@ -88,8 +90,14 @@ struct ShellFixture : PlayerFakes
         QStringList& log;
     };
 
-    explicit ShellFixture(bool hasButton = true, bool offersTap = true)
+    // The listener's tools, when wanted, are made over the fixture's fakes before the delegate.
+    using ToolsFactory = std::function<ListenerTools*(ShellFixture& shell)>;
+
+    explicit ShellFixture(bool hasButton = true,
+                          bool offersTap = true,
+                          const ToolsFactory& makeTools = {})
     {
+        ListenerTools* tools = makeTools ? makeTools(*this) : nullptr;
         delegate = std::make_unique<AppDelegate>(AppDelegate::Collaborators{
             defaults,
             reporter,
@@ -115,6 +123,7 @@ struct ShellFixture : PlayerFakes
             &sessionEvents,
             &autostart,
             shellTimers.factory(),
+            tools,
         });
     }
 

@@ -32,6 +32,7 @@ PopoverPages::PopoverPages(QWidget* player, RecentlyPlayedView* recentlyPlayed, 
 
 void PopoverPages::showRecentlyPlayed()
 {
+    m_recentlyPlayed->showNewest();
     show(m_recentlyPlayed, m_player);
 }
 

@@ -15,6 +15,7 @@ class PopoverPages : public QWidget
     // Takes both pages as its children; the player's window title is the content's.
     PopoverPages(QWidget* player, RecentlyPlayedView* recentlyPlayed, QWidget* parent = nullptr);
 
+    // Opens on the newest track.
     void showRecentlyPlayed();
     void showPlayer();
     bool showsRecentlyPlayed() const;
@@ -27,5 +28,5 @@ class PopoverPages : public QWidget
     void show(QWidget* page, QWidget* other);
 
     QWidget* m_player;
-    QWidget* m_recentlyPlayed;
+    RecentlyPlayedView* m_recentlyPlayed;
 };

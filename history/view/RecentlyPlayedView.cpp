@@ -166,6 +166,13 @@ QToolButton* RecentlyPlayedView::addButton(QAction* action, const QString& objec
     return button;
 }
 
+void RecentlyPlayedView::showNewest()
+{
+    if (m_model.rowCount() > 0)
+        m_list->setCurrentIndex(m_model.index(0));
+    m_list->scrollToTop();
+}
+
 const HistoryEntry* RecentlyPlayedView::current() const
 {
     const QModelIndex index = m_list->currentIndex();

@@ -24,6 +24,8 @@ class RecentlyPlayedView : public QWidget
                                 QWidget* parent = nullptr);
 
     HistoryModel& model() { return m_model; }
+    // Takes the keyboard to the newest entry, at the top of the list, as the view is opened.
+    void showNewest();
 
   signals:
     // Back to the player.

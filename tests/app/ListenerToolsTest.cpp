@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -272,12 +273,20 @@ void ListenerToolsTest::recentlyPlayedTakesThePlayersPlaceUntilBackOrClosed()
     QVERIFY(recentlyPlayed);
     QVERIFY(!pages->showsRecentlyPlayed());
 
+    // The list, made at launch, keeps its current entry while newer ones come on top of it.
+    answer(HistoryList::Played, {entry(1)});
+    emit m_store->recorded(entry(0));
+    auto* list = recentlyPlayed->findChild<QListView*>(QStringLiteral("recentlyPlayedList"));
+    QVERIFY(list);
+    QCOMPARE(list->currentIndex().row(), 1);
+
     m_shell->popover.showRelativeTo({QPoint(5, 5), {}});
     const qsizetype shows = m_shell->popover.anchors.size();
     QMenu* settings = controller().outlets().settingsBtn->menu();
     item(settings, QStringLiteral("Recently Played"))->trigger();
     QVERIFY(pages->showsRecentlyPlayed());
     QVERIFY(player->isHidden());
+    QCOMPARE(list->currentIndex().row(), 0); // it opens on the newest
     // Placed again for its new size, from where it was shown.
     QCOMPARE(m_shell->popover.anchors.size(), shows + 1);
 

@@ -149,12 +149,7 @@ void ListenerToolsTest::cleanup()
 
 void ListenerToolsTest::trayMenuHasTheToolsInTheirPlaces()
 {
-    QStringList texts;
-    for (const QAction* action : menu()->actions()) {
-        if (action->isVisible())
-            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    }
-    QCOMPARE(texts,
+    QCOMPARE(ShellFixture::shownItems(menu()),
              QStringList({"Pause", "-", "Start at Login", "Notify on New Track", "Keep History",
                           "-", "Copy Title", "Recently Played", "Sleep Timer", "-",
                           "Export Liked Tracks…", "Clear History…", "-", "Quit Palmora"}));

@@ -13,6 +13,8 @@
 #include "tests/fakes/ManualTimers.h"
 #include "tests/fakes/PlayerFakes.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QStringList>
 #include <chrono>
 #include <functional>
@@ -131,6 +133,17 @@ struct ShellFixture : PlayerFakes
     std::unique_ptr<MainViewController> instantiateController()
     {
         return instantiateMainViewController(services(defaults, popover, Config::compiledIn()));
+    }
+
+    // The texts of a menu's items that show, "-" for a separator.
+    static QStringList shownItems(const QMenu* menu)
+    {
+        QStringList texts;
+        for (const QAction* action : menu->actions()) {
+            if (action->isVisible())
+                texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        }
+        return texts;
     }
 
     ManualTimer& automaticShow() { return shellTimers.named("automatic show"); }

@@ -2,6 +2,7 @@
 
 #include "history/view/RecentlyPlayedView.h"
 
+#include <QFocusEvent>
 #include <QLayout>
 #include <QVBoxLayout>
 
@@ -39,6 +40,12 @@ void PopoverPages::showRecentlyPlayed()
 void PopoverPages::showPlayer()
 {
     show(m_player, m_recentlyPlayed);
+}
+
+void PopoverPages::focusInEvent(QFocusEvent* event)
+{
+    // The keyboard goes on to the page shown; only that page reads as focused.
+    (showsRecentlyPlayed() ? m_recentlyPlayed : m_player)->setFocus(event->reason());
 }
 
 bool PopoverPages::showsRecentlyPlayed() const

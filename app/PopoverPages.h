@@ -24,6 +24,9 @@ class PopoverPages : public QWidget
     // The page shown changed, and with it the content's size.
     void pageChanged();
 
+  protected:
+    void focusInEvent(QFocusEvent* event) override;
+
   private:
     void show(QWidget* page, QWidget* other);
 

@@ -141,8 +141,9 @@ void RecentlyPlayedView::followModel()
     for (const auto changed :
          {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
         connect(&m_model, changed, this, [this] {
-            // The keyboard starts on the newest entry.
-            if (!m_list->currentIndex().isValid() && m_model.rowCount() > 0)
+            // The keyboard starts on the newest entry, once the view shows (a current entry of a
+            // hidden list would be read out as focused).
+            if (isVisible() && !m_list->currentIndex().isValid() && m_model.rowCount() > 0)
                 m_list->setCurrentIndex(m_model.index(0));
             updateActions();
             updateEmpty();
@@ -164,6 +165,12 @@ QToolButton* RecentlyPlayedView::addButton(QAction* action, const QString& objec
     button->setDefaultAction(action);
     button->setFocusPolicy(Qt::StrongFocus);
     return button;
+}
+
+void RecentlyPlayedView::hideEvent(QHideEvent* event)
+{
+    m_list->setCurrentIndex({});
+    QWidget::hideEvent(event);
 }
 
 void RecentlyPlayedView::showNewest()

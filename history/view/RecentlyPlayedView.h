@@ -33,6 +33,10 @@ class RecentlyPlayedView : public QWidget
     // The listener asked for the shop's page of that track.
     void shopRequested(const PlayedTrack& track);
 
+  protected:
+    // The list has no current entry while hidden; it opens on the newest (showNewest).
+    void hideEvent(QHideEvent* event) override;
+
   private:
     QLayout* makeHeader();
     void setupList();

@@ -268,12 +268,13 @@ void ListenerToolsTest::recentlyPlayedTakesThePlayersPlaceUntilBackOrClosed()
     QVERIFY(recentlyPlayed);
     QVERIFY(!pages->showsRecentlyPlayed());
 
-    // The list, made at launch, keeps its current entry while newer ones come on top of it.
+    // The list, made at launch, has no current entry while hidden (a screen reader would read it
+    // out as focused) and opens on the newest.
     answer(HistoryList::Played, {entry(1)});
     emit m_store->recorded(entry(0));
     auto* list = recentlyPlayed->findChild<QListView*>(QStringLiteral("recentlyPlayedList"));
     QVERIFY(list);
-    QCOMPARE(list->currentIndex().row(), 1);
+    QVERIFY(!list->currentIndex().isValid());
 
     m_shell->popover.showRelativeTo({QPoint(5, 5), {}});
     const qsizetype shows = m_shell->popover.anchors.size();
@@ -281,7 +282,7 @@ void ListenerToolsTest::recentlyPlayedTakesThePlayersPlaceUntilBackOrClosed()
     item(settings, QStringLiteral("Recently Played"))->trigger();
     QVERIFY(pages->showsRecentlyPlayed());
     QVERIFY(player->isHidden());
-    QCOMPARE(list->currentIndex().row(), 0); // it opens on the newest
+    QCOMPARE(list->currentIndex().row(), 0);
     // Placed again for its new size, from where it was shown.
     QCOMPARE(m_shell->popover.anchors.size(), shows + 1);
 

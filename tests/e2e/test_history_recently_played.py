@@ -6,7 +6,10 @@ heart likes the track on air. After a restart the history and the like are still
 Title, from the title's context menu, puts "Artist – Title" on the clipboard in the station's own
 spelling, not upper-cased as the popover shows it. A one-minute sleep timer (--sleep-after 1)
 keeps the sound full for half a minute, fades it out over the other half and ends with the
-desktop's media controls reading Paused, at the listener's volume still."""
+desktop's media controls reading Paused, at the listener's volume still. On a StatusNotifierItem
+host, the tray menu's submenus come over D-Bus: Recently Played with the last track and its time
+(a click copies it), and the Sleep Timer's radio choices, one of which, clicked, starts the timer
+that the tooltip and the submenu's title then count down."""
 # e2e-timeout: 300
 
 import re
@@ -18,6 +21,7 @@ import unittest
 from palmora_e2e import scenario
 from palmora_e2e.atspi import TITLE_LABEL, Accessibility
 from palmora_e2e.audio import Recorder
+from palmora_e2e.dbus import BusClient, StatusNotifierWatcher
 from palmora_e2e.desktop import HeadlessDesktop
 from palmora_e2e.proc import App, demo_station_binary
 from palmora_e2e.station import DemoStation
@@ -27,10 +31,18 @@ from palmora_e2e.x11 import settle
 MPRIS_NAME = "org.mpris.MediaPlayer2.palmora"
 MPRIS_PATH = "/org/mpris/MediaPlayer2"
 PLAYER = "org.mpris.MediaPlayer2.Player"
+ITEM = "org.kde.StatusNotifierItem"
+MENU = "com.canonical.dbusmenu"
 TRACK_SECONDS = 8
 # How a history entry reads: "Artist – Title, 14:32" and ", liked" for a liked one.
-ENTRY = re.compile(r"^(?P<line>.+), (?P<time>\d{1,2}:\d{2}(?::\d{2})?(?: ?[AP]M)?)(?P<liked>, liked)?$")
+ENTRY = re.compile(r"^(?P<line>.+), (?P<time>\d{1,2}:\d{2}(?::\d{2})?(?: ?[AP]M)?)"
+                   r"(?P<liked>, liked)?$")
 DASH = " \u2013 "
+
+
+def clipboard(env):
+    return subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=env,
+                          capture_output=True, text=True, timeout=5).stdout
 
 
 def station_line(title):
@@ -99,9 +111,8 @@ class RecentlyPlayed(unittest.TestCase):
         settle(0.3)
         self.x11.key("Down", "Return")
         self.x11.wait_unmapped(menu, timeout=5)
-        return wait_until(lambda: subprocess.run(
-            ["xclip", "-o", "-selection", "clipboard"], env=self.desktop.env, capture_output=True,
-            text=True, timeout=5).stdout, timeout=5, what="a text on the clipboard")
+        return wait_until(lambda: clipboard(self.desktop.env), timeout=5,
+                          what="a text on the clipboard")
 
     def playback_status(self):
         return self.bus.get_property(MPRIS_NAME, MPRIS_PATH, PLAYER, "PlaybackStatus")
@@ -171,6 +182,75 @@ class RecentlyPlayed(unittest.TestCase):
         self.assertGreater(full, 0.01)
         self.assertLess(fading, full * 0.5)
         self.assertTrue(app.running(), app.stderr()[-2000:])
+
+
+class TrayMenuOverDBus(unittest.TestCase):
+    def setUp(self):
+        scenario.require_app()
+        if not demo_station_binary():
+            raise unittest.SkipTest("the demo station is not built")
+        self.desktop = HeadlessDesktop(tray=None, notifyd=False).start()
+        self.addCleanup(self.desktop.stop)
+        watcher = StatusNotifierWatcher(self.desktop.env).start()
+        self.addCleanup(watcher.stop)
+        self.station = DemoStation(self.desktop.env, track_length=600).start()
+        self.addCleanup(self.station.stop)
+        self.app = App(self.desktop.env, ["--stream-url", self.station.stream_url,
+                                          "--status-url", self.station.status_url]).start()
+        self.addCleanup(self.app.stop)
+        self.service, self.path = watcher.wait_for_item()
+        self.bus = BusClient(self.desktop.bus_address)
+        self.addCleanup(self.bus.close)
+        self.menu = self.bus.get_property(self.service, self.path, ITEM, "Menu")
+
+    def submenu(self, label_start):
+        """(id, properties, children) of the submenu whose label starts so, children as
+        (id, properties)."""
+        _, (_, _, children) = self.bus.call(self.service, self.menu, MENU, "GetLayout",
+                                            0, -1, [], signature="iias")
+        for item_id, properties, grandchildren in children:
+            if str(properties.get("label", "")).startswith(label_start):
+                self.assertEqual(properties.get("children-display"), "submenu")
+                return item_id, properties, [(c[0], c[1]) for c in grandchildren]
+        self.fail(f"no submenu {label_start!r} in {[c[1].get('label') for c in children]}")
+
+    def click(self, item_id):
+        self.bus.call(self.service, self.menu, MENU, "Event", item_id, "clicked", 0, 0,
+                      signature="isvu")
+
+    def tooltip(self):
+        return self.bus.get_property(self.service, self.path, ITEM, "ToolTip")[3]
+
+    def test_submenus_and_radio_choices_work_over_dbus(self):
+        title = station_line(self.station.status()["current_track"]["title"])
+
+        def last_track():
+            shown = [p for _, p in self.submenu("Recently Played")[2] if p.get("visible")]
+            return shown and str(shown[0]["label"]).startswith(title + "  (") and shown
+        shown = wait_until(last_track, timeout=15, what=f"{title!r} in Recently Played")
+        self.assertEqual(len(shown), 1, shown)
+        first_id = next(i for i, p in self.submenu("Recently Played")[2] if p.get("visible"))
+        self.click(first_id)
+        wait_until(lambda: clipboard(self.desktop.env) == title, timeout=5,
+                   what=f"{title!r} on the clipboard")
+
+        _, sleep, choices = self.submenu("Sleep Timer")
+        self.assertEqual(sleep["label"], "Sleep Timer")
+        self.assertEqual([p["label"] for _, p in choices],
+                         ["Off", "15 minutes", "30 minutes", "45 minutes", "60 minutes",
+                          "90 minutes"])
+        self.assertEqual({p["toggle-type"] for _, p in choices}, {"radio"})
+        self.assertEqual([p["toggle-state"] for _, p in choices], [1, 0, 0, 0, 0, 0])
+        self.click(choices[1][0])
+        wait_until(lambda: self.tooltip() == "Sleep timer: 15 min left", timeout=5,
+                   what=f"the tooltip to count the minutes (now {self.tooltip()!r})")
+        _, sleep, choices = self.submenu("Sleep Timer")
+        self.assertEqual(sleep["label"], "Sleep Timer (15 min left)")
+        self.assertEqual([p["toggle-state"] for _, p in choices], [0, 1, 0, 0, 0, 0])
+
+        self.click(choices[0][0])
+        wait_until(lambda: self.tooltip() == "", timeout=5, what="Off to end the timer")
+        self.assertTrue(self.app.running(), self.app.stderr()[-2000:])
 
 
 if __name__ == "__main__":

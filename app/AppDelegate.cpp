@@ -107,14 +107,8 @@ void AppDelegate::setupPopover()
     // than at the first showing.
     ListenerTools* tools = m_collaborators.listenerTools;
     popover.setContent(tools ? tools->attach(*controller) : controller->view());
-    if (tools) {
+    if (tools)
         connect(&popover, &Popover::closed, tools, &ListenerTools::popoverClosed);
-        // Another page takes another size: the popover is placed afresh, past the panel.
-        connect(tools, &ListenerTools::contentResized, this, [this] {
-            if (m_collaborators.popover().isShown())
-                showSteps(m_shownFrom);
-        });
-    }
     setupTrayMenu();
     connect(&popover, &Popover::closed, this, [this] {
         if (!m_closingFromToggle)
@@ -246,6 +240,5 @@ void AppDelegate::showSteps(const QPoint& hostPoint)
     if (!m_statusItem->hasButton())
         return;
     // Showing the popover also activates the application and gives the popover the keyboard.
-    m_shownFrom = hostPoint;
     m_collaborators.popover().showRelativeTo({hostPoint, m_statusItem->buttonGeometry()});
 }

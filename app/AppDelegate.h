@@ -104,8 +104,6 @@ class AppDelegate : public QObject
     std::unique_ptr<Timer> m_automaticShow;
     std::unique_ptr<Timer> m_noTrayNotice;
     bool m_automaticShowScheduled = false;
-    // Where the popover was last shown from, to place it again when its content changes size.
-    QPoint m_shownFrom;
     // What the tooltip says: the stream's trouble and its cause.
     QString m_trouble;
     PlaybackFailure::Cause m_troubleCause = PlaybackFailure::Cause::ConnectionLost;

@@ -76,7 +76,6 @@ QWidget* ListenerTools::attach(MainViewController& controller)
     m_pages = new PopoverPages(player, recentlyPlayed);
     connect(&controller, &MainViewController::recentlyPlayedRequested, m_pages,
             &PopoverPages::showRecentlyPlayed);
-    connect(m_pages, &PopoverPages::pageChanged, this, &ListenerTools::contentResized);
     return m_pages;
 }
 

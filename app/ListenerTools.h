@@ -66,10 +66,6 @@ class ListenerTools : public QObject
     const HistoryRecorder& recorder() const { return m_recorder; }
     QAction* copyTitleAction() const { return m_copyTitle; }
 
-  signals:
-    // The popover's content changed its page, and its size.
-    void contentResized();
-
   private:
     void copyTitle();
 

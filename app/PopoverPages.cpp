@@ -59,12 +59,11 @@ void PopoverPages::show(QWidget* page, QWidget* other)
         return;
     other->hide();
     page->show();
-    // The window takes the page's size now, before it is placed again for it.
+    // The window takes the page's size now (and the popover keeps it by the panel).
     for (QWidget* widget : {static_cast<QWidget*>(this), window()}) {
         if (widget->layout())
             widget->layout()->activate();
     }
-    emit pageChanged();
     // The keyboard goes with the page: the list, or the player screen as the popover opens it.
     page->setFocus(Qt::OtherFocusReason);
 }

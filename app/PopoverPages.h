@@ -20,10 +20,6 @@ class PopoverPages : public QWidget
     void showPlayer();
     bool showsRecentlyPlayed() const;
 
-  signals:
-    // The page shown changed, and with it the content's size.
-    void pageChanged();
-
   protected:
     void focusInEvent(QFocusEvent* event) override;
 

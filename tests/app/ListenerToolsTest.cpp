@@ -276,20 +276,17 @@ void ListenerToolsTest::recentlyPlayedTakesThePlayersPlaceUntilBackOrClosed()
     QVERIFY(list);
     QVERIFY(!list->currentIndex().isValid());
 
-    m_shell->popover.showRelativeTo({QPoint(5, 5), {}});
-    const qsizetype shows = m_shell->popover.anchors.size();
     QMenu* settings = controller().outlets().settingsBtn->menu();
     item(settings, QStringLiteral("Recently Played"))->trigger();
     QVERIFY(pages->showsRecentlyPlayed());
     QVERIFY(player->isHidden());
     QCOMPARE(list->currentIndex().row(), 0);
-    // Placed again for its new size, from where it was shown.
-    QCOMPARE(m_shell->popover.anchors.size(), shows + 1);
 
     QMetaObject::invokeMethod(recentlyPlayed, &RecentlyPlayedView::back);
     QVERIFY(!pages->showsRecentlyPlayed());
     QVERIFY(!player->isHidden());
 
+    m_shell->popover.showRelativeTo({});
     pages->showRecentlyPlayed();
     m_shell->popover.userCloses();
     QVERIFY(!pages->showsRecentlyPlayed());

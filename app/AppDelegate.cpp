@@ -106,9 +106,7 @@ void AppDelegate::setupPopover()
     // Taking the view as content loads it, so the player screen starts (and plays) now rather
     // than at the first showing.
     ListenerTools* tools = m_collaborators.listenerTools;
-    popover.setContent(tools ? tools->attach(*controller) : controller->view());
-    if (tools)
-        connect(&popover, &Popover::closed, tools, &ListenerTools::popoverClosed);
+    popover.setContent(tools ? tools->attach(*controller, popover) : controller->view());
     setupTrayMenu();
     connect(&popover, &Popover::closed, this, [this] {
         if (!m_closingFromToggle)

@@ -43,7 +43,7 @@ ListenerTools::~ListenerTools()
     delete m_pages;
 }
 
-QWidget* ListenerTools::attach(MainViewController& controller)
+QWidget* ListenerTools::attach(MainViewController& controller, Popover& popover)
 {
     connect(&controller, &MainViewController::trackStored, &m_recorder,
             [this](const std::shared_ptr<const Track>& track) {
@@ -68,21 +68,18 @@ QWidget* ListenerTools::attach(MainViewController& controller)
     title->addAction(m_copyTitle);
 
     auto* recentlyPlayed = new RecentlyPlayedView(m_services.store, m_services.clock);
+    // As the shop button does: the browser comes up in the popover's place.
     connect(recentlyPlayed, &RecentlyPlayedView::shopRequested, this,
-            [this](const PlayedTrack& track) {
+            [this, &popover](const PlayedTrack& track) {
                 m_services.workspace.openURL(
                     trackShopURL(m_services.storeURL, track.artist, track.title));
+                popover.close();
             });
     m_pages = new PopoverPages(player, recentlyPlayed);
+    connect(&popover, &Popover::closed, m_pages, &PopoverPages::showPlayer);
     connect(&controller, &MainViewController::recentlyPlayedRequested, m_pages,
             &PopoverPages::showRecentlyPlayed);
     return m_pages;
-}
-
-void ListenerTools::popoverClosed()
-{
-    if (m_pages)
-        m_pages->showPlayer();
 }
 
 void ListenerTools::addSettingItems(QMenu& menu)

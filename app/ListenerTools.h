@@ -5,6 +5,7 @@
 #include "history/LikedTracks.h"
 #include "platform/AudioPlayer.h"
 #include "platform/HistoryStore.h"
+#include "platform/Popover.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "player/SleepTimer.h"
@@ -51,10 +52,8 @@ class ListenerTools : public QObject
 
     // Joins the player screen (its track, its heart, its title's menu, its settings menu's
     // Recently Played, its pause) and returns the popover's content: the screen's view with
-    // Recently Played beside it. Once.
-    QWidget* attach(MainViewController& controller);
-    // The popover closed: it opens on the player again.
-    void popoverClosed();
+    // Recently Played beside it, which gives way to the player whenever the popover closes. Once.
+    QWidget* attach(MainViewController& controller, Popover& popover);
 
     // The tray menu's setting (Keep History), after the others.
     void addSettingItems(QMenu& menu);

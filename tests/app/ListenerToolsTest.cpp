@@ -282,6 +282,15 @@ void ListenerToolsTest::recentlyPlayedTakesThePlayersPlaceUntilBackOrClosed()
     QVERIFY(player->isHidden());
     QCOMPARE(list->currentIndex().row(), 0);
 
+    // The shop's page of the current track, in the browser, in the popover's place.
+    m_shell->popover.showRelativeTo({});
+    recentlyPlayed->findChild<QAbstractButton*>(QStringLiteral("shopBtn"))->click();
+    QCOMPARE(m_shell->workspace.opened.last(),
+             QUrl(QStringLiteral("http://shop.example.test/search?q=Artist%200%20Song%200")));
+    QVERIFY(!m_shell->popover.shown);
+    QVERIFY(!pages->showsRecentlyPlayed()); // it opens on the player again
+
+    pages->showRecentlyPlayed();
     QMetaObject::invokeMethod(recentlyPlayed, &RecentlyPlayedView::back);
     QVERIFY(!pages->showsRecentlyPlayed());
     QVERIFY(!player->isHidden());

@@ -62,8 +62,6 @@ class ListenerTools : public QObject
     void addItems(QMenu& menu);
 
     SleepTimer& sleepTimer() { return m_sleep; }
-    const HistoryRecorder& recorder() const { return m_recorder; }
-    QAction* copyTitleAction() const { return m_copyTitle; }
 
   private:
     void copyTitle();

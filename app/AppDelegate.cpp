@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/CrashOnExceptions.h"
+#include "app/ListenerTools.h"
 #include "app/TrayMenu.h"
 #include "app/TrayToolTip.h"
 #include "config/Names.h"
@@ -104,7 +105,8 @@ void AppDelegate::setupPopover()
     Popover& popover = m_collaborators.popover();
     // Taking the view as content loads it, so the player screen starts (and plays) now rather
     // than at the first showing.
-    popover.setContent(controller->view());
+    ListenerTools* tools = m_collaborators.listenerTools;
+    popover.setContent(tools ? tools->attach(*controller, popover) : controller->view());
     setupTrayMenu();
     connect(&popover, &Popover::closed, this, [this] {
         if (!m_closingFromToggle)
@@ -122,25 +124,36 @@ void AppDelegate::setupTrayMenu()
         return;
     m_trayMenu =
         std::make_unique<TrayMenu>(*controller, m_collaborators.defaults, m_collaborators.autostart,
-                                   m_collaborators.saveFailures);
+                                   m_collaborators.saveFailures, m_collaborators.listenerTools);
     m_statusItem->setContextMenu(m_trayMenu->menu());
     m_trayMenu->setOffersShow(m_statusItem->clickMayOpenMenu());
     connect(m_statusItem.get(), &StatusItem::clickMayOpenMenuChanged, m_trayMenu.get(),
             &TrayMenu::setOffersShow);
     connect(m_trayMenu.get(), &TrayMenu::showRequested, this, [this] { showSteps(); });
     // The tooltip says when the stream is being brought back, and why, until audio flows again
-    // or the listener pauses, and when it waits for more of the stream on a slow link.
-    m_statusItem->setToolTip(trayToolTip(QString(), PlaybackFailure::Cause::ConnectionLost));
+    // or the listener pauses, and when it waits for more of the stream on a slow link; and how
+    // long a sleep timer has to go.
+    showToolTip();
     connect(controller, &MainViewController::playbackTrouble, this,
             [this](const QString& trouble, PlaybackFailure::Cause cause) {
                 m_trouble = trouble;
                 m_troubleCause = cause;
-                m_statusItem->setToolTip(trayToolTip(m_trouble, m_troubleCause, m_buffering));
+                showToolTip();
             });
     connect(controller, &MainViewController::playbackBuffering, this, [this](bool buffering) {
         m_buffering = buffering;
-        m_statusItem->setToolTip(trayToolTip(m_trouble, m_troubleCause, m_buffering));
+        showToolTip();
     });
+    if (ListenerTools* tools = m_collaborators.listenerTools)
+        connect(&tools->sleepTimer(), &SleepTimer::minutesLeftChanged, this,
+                &AppDelegate::showToolTip);
+}
+
+void AppDelegate::showToolTip()
+{
+    ListenerTools* tools = m_collaborators.listenerTools;
+    m_statusItem->setToolTip(trayToolTip(m_trouble, m_troubleCause, m_buffering,
+                                         tools ? tools->sleepTimer().minutesLeft() : std::nullopt));
 }
 
 void AppDelegate::scheduleAutomaticShow()

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class ListenerTools;
 class MainViewController;
 class SaveFailureNotice;
 class TrayMenu;
@@ -59,6 +60,9 @@ class AppDelegate : public QObject
         // Tells the listener of a change to starting at login that failed; without it, only
         // standard error is told.
         SaveFailureNotice* saveFailures = nullptr;
+        // The history, likes, copying the title and the sleep timer, joined to the player screen,
+        // the popover and the tray menu; none leaves them out.
+        ListenerTools* listenerTools = nullptr;
     };
 
     // Creates the tray item (still without its icon).
@@ -91,6 +95,7 @@ class AppDelegate : public QObject
     void setupTrayMenu();
     void scheduleAutomaticShow();
     void showSteps(const QPoint& hostPoint = {});
+    void showToolTip();
 
     Collaborators m_collaborators;
     // Before the rest, so that it goes last: the tap, the tray menu and the item's actions call it.

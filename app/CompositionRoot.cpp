@@ -47,6 +47,9 @@ CompositionRoot::CompositionRoot(Application& application,
     , m_autostart(xdgAutostartDirectory(), QCoreApplication::applicationFilePath())
     , m_sessionEvents(QDBusConnection::systemBus())
     , m_soundWatch(QDBusConnection::sessionBus())
+    , m_history(SqlHistoryStore::defaultPath())
+    , m_listenerTools({m_history, m_playback.defaults, m_playback.player, m_playback.volume,
+                       m_workspace, config.storeURL, desktopHistoryDialogs()})
     , m_delegate(AppDelegate::Collaborators{
           m_playback.defaults,
           m_crashReporter,
@@ -74,12 +77,15 @@ CompositionRoot::CompositionRoot(Application& application,
           &m_autostart,
           {},
           &m_saveFailures,
+          &m_listenerTools,
       })
 {
     m_playback.defaults.onSaveFailed(
         [this](const QString& why) { m_saveFailures.settingNotSaved(why); });
     QObject::connect(&m_soundWatch, &PulseSoundWatch::appeared, &m_sessionEvents,
                      &SessionEvents::soundOutputBack);
+    if (config.sleepAfterMinutes > 0)
+        m_listenerTools.sleepTimer().start(std::chrono::minutes(config.sleepAfterMinutes));
     // The wheel over the tray icon turns the volume, 5 % a notch.
     QObject::connect(&m_delegate.statusItem(), &StatusItem::wheelTurned, &m_playback.volume,
                      &Volume::stepBy);

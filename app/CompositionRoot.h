@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "app/ListenerTools.h"
 #include "config/Config.h"
 #include "platform/crash/SignalCrashReporter.h"
 #include "platform/dbus/DBusNotificationCenter.h"
@@ -9,6 +10,7 @@
 #include "platform/pulse/PulseSoundWatch.h"
 #include "platform/qt/BoundedHttp.h"
 #include "platform/qt/QtHttpClient.h"
+#include "platform/sql/SqlHistoryStore.h"
 #include "platform/update/AppcastUpdater.h"
 #include "platform/xdg/XdgAutostart.h"
 #include "platform/xdg/XdgWorkspace.h"
@@ -55,5 +57,9 @@ class CompositionRoot
     // The sound server's return and its new outputs, told as session events.
     PulseSoundWatch m_soundWatch;
     TerminationSignals m_terminationSignals;
+    // The tracks played and the likes, in the user's data folder, and what the listener does
+    // with them and with the sleep timer.
+    SqlHistoryStore m_history;
+    ListenerTools m_listenerTools;
     AppDelegate m_delegate;
 };

@@ -1,5 +1,6 @@
 #include "app/TrayMenu.h"
 
+#include "app/ListenerTools.h"
 #include "config/Preferences.h"
 #include "config/PrintedText.h"
 #include "player/MainViewController.h"
@@ -9,6 +10,7 @@ TrayMenu::TrayMenu(MainViewController& controller,
                    UserDefaults& defaults,
                    Autostart* autostart,
                    SaveFailureNotice* saveFailures,
+                   ListenerTools* tools,
                    QObject* parent)
     : QObject(parent)
     , m_controller(controller)
@@ -37,6 +39,11 @@ TrayMenu::TrayMenu(MainViewController& controller,
     connect(m_notify, &QAction::triggered, this, [this](bool checked) {
         m_defaults.setValue(QString::fromLatin1(kNotifyOnNewTrackKey), checked);
     });
+    if (tools) {
+        tools->addSettingItems(*m_menu);
+        m_menu->addSeparator();
+        tools->addItems(*m_menu);
+    }
     m_menu->addSeparator();
 
     m_quit = m_menu->addAction(tr("Quit Palmora"));

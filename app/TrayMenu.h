@@ -8,6 +8,7 @@
 #include <QObject>
 #include <memory>
 
+class ListenerTools;
 class MainViewController;
 class SaveFailureNotice;
 
@@ -18,18 +19,21 @@ class SaveFailureNotice;
 // (SaveFailureNotice), and the check keeps showing what holds.
 //
 // Where a click on the icon may open this menu rather than the popover, the menu starts with
-// Show Palmora, its default item, which asks for the popover (showRequested).
+// Show Palmora, its default item, which asks for the popover (showRequested). With the listener's
+// tools, Keep History follows the settings, and Copy Title, Recently Played, Sleep Timer, Export
+// Liked Tracks… and Clear History… come before Quit.
 class TrayMenu : public QObject
 {
     Q_OBJECT
 
   public:
-    // Without an autostart, the menu has no Start at Login. The notice tells a failed change to
-    // it; without one, standard error alone is told.
+    // Without an autostart, the menu has no Start at Login; without tools, none of theirs. The
+    // notice tells a failed change to Start at Login; without one, standard error alone is told.
     TrayMenu(MainViewController& controller,
              UserDefaults& defaults,
              Autostart* autostart,
              SaveFailureNotice* saveFailures = nullptr,
+             ListenerTools* tools = nullptr,
              QObject* parent = nullptr);
     ~TrayMenu() override;
 

@@ -24,11 +24,20 @@ QString troubleReason(PlaybackFailure::Cause cause)
     return QCoreApplication::translate("TrayToolTip", "connection lost");
 }
 
-QString trayToolTip(const QString& trouble, PlaybackFailure::Cause cause, bool buffering)
+QString trayToolTip(const QString& trouble,
+                    PlaybackFailure::Cause cause,
+                    bool buffering,
+                    std::optional<int> sleepMinutesLeft)
 {
-    if (trouble.isEmpty() && buffering)
-        return QCoreApplication::translate("TrayToolTip", "Buffering…");
-    if (trouble.isEmpty())
-        return QString::fromLatin1(kApplicationName);
-    return QCoreApplication::translate("TrayToolTip", "Reconnecting: %1").arg(troubleReason(cause));
+    QString tip = QString::fromLatin1(kApplicationName);
+    if (!trouble.isEmpty())
+        tip = QCoreApplication::translate("TrayToolTip", "Reconnecting: %1")
+                  .arg(troubleReason(cause));
+    else if (buffering)
+        tip = QCoreApplication::translate("TrayToolTip", "Buffering…");
+    if (sleepMinutesLeft)
+        tip += QLatin1Char('\n') + QCoreApplication::translate("TrayToolTip",
+                                                               "Sleep timer: %n min left", nullptr,
+                                                               *sleepMinutesLeft);
+    return tip;
 }

@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -46,6 +47,18 @@ void apply(Config& config, const QString& name, const QString& value)
         config.updateFeedURL = QUrl(value);
 }
 
+const QString kSleepAfter = QStringLiteral("sleep-after");
+
+// A whole number of minutes, from 1 to a day; nullopt for anything else.
+std::optional<int> sleepMinutes(const QString& value)
+{
+    bool isNumber = false;
+    const int minutes = value.toInt(&isNumber);
+    if (!isNumber || minutes < 1 || minutes > kLongestSleepAfterMinutes)
+        return std::nullopt;
+    return minutes;
+}
+
 } // namespace
 
 CommandLineOutcome parseCommandLine(const QStringList& arguments, const Config& defaults)
@@ -60,6 +73,11 @@ CommandLineOutcome parseCommandLine(const QStringList& arguments, const Config& 
                                             QString::fromLatin1(option.description),
                                             QStringLiteral("url")));
     }
+    parser.addOption(
+        QCommandLineOption(kSleepAfter,
+                           QStringLiteral("Fade out and pause after <minutes> (1 to %1).")
+                               .arg(kLongestSleepAfterMinutes),
+                           QStringLiteral("minutes")));
 
     if (!parser.parse(arguments))
         return refuse(parser.errorText());
@@ -88,6 +106,18 @@ CommandLineOutcome parseCommandLine(const QStringList& arguments, const Config& 
                               .arg(name, value));
         }
         apply(outcome.config, name, value);
+    }
+    if (parser.isSet(kSleepAfter)) {
+        const QString value = parser.value(kSleepAfter);
+        const std::optional<int> minutes = sleepMinutes(value);
+        if (!minutes) {
+            return refuse(QStringLiteral("--%1 needs a whole number of minutes from 1 to %2, not "
+                                         "'%3'")
+                              .arg(kSleepAfter)
+                              .arg(kLongestSleepAfterMinutes)
+                              .arg(value));
+        }
+        outcome.config.sleepAfterMinutes = *minutes;
     }
     return outcome;
 }

@@ -15,6 +15,7 @@ struct CommandLineOutcome
     Config config;
 };
 
-// Parses the arguments (the program name first) over the given defaults. A value that is not an
-// absolute http or https address is refused with exit status 2, before anything starts.
+// Parses the arguments (the program name first) over the given defaults. An address that is not an
+// absolute http or https one, or a sleep timer that is not a whole number of minutes from 1 to a
+// day, is refused with exit status 2, before anything starts.
 CommandLineOutcome parseCommandLine(const QStringList& arguments, const Config& defaults);

@@ -14,9 +14,14 @@ struct Config
     QUrl storeURL;      // http://<host>, no path
     QString shareHost;  // host of the web share page
     QUrl updateFeedURL; // the update feed (an appcast)
+    // A sleep timer set from the start, in minutes (kSleepAfterMinutes); 0 for none.
+    int sleepAfterMinutes = 0;
 
     static Config compiledIn();
 };
+
+// The longest sleep timer the command line sets, in minutes: a day.
+inline constexpr int kLongestSleepAfterMinutes = 24 * 60;
 
 // Whether the address is an absolute http or https one with a host: the only addresses the
 // application accepts from outside, on its command line or from a feed.

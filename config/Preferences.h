@@ -8,6 +8,8 @@
 
 // Whether a new track is announced with a desktop notification (a bool, true by default).
 inline constexpr char kNotifyOnNewTrackKey[] = "NotifyOnNewTrack";
+// Whether the tracks that go on air are kept in the history (a bool, true by default).
+inline constexpr char kKeepHistoryKey[] = "KeepHistory";
 // The playback volume as a slider shows it, 0.0 to 1.0 (a double, 1.0 by default).
 inline constexpr char kVolumeKey[] = "Volume";
 

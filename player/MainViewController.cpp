@@ -201,7 +201,7 @@ void MainViewController::viewStore()
 
 void MainViewController::setupSettingButton()
 {
-    SettingsActions actions{{}, [this] { quitApp(); }};
+    SettingsActions actions{[this] { emit recentlyPlayedRequested(); }, {}, [this] { quitApp(); }};
     if (m_services.updater)
         actions.checkForUpdates = [this] { checkForUpdates(); };
     setupSettingsMenu(m_outlets.settingsBtn, m_view, actions);

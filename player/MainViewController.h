@@ -127,6 +127,8 @@ class MainViewController : public QObject, public MediaKeyDelegate
     void playbackBuffering(bool buffering);
     // A new now-playing record was stored (a new title or a new artist).
     void trackStored(const std::shared_ptr<const Track>& track);
+    // The listener asked for the tracks played before (the settings menu's Recently Played).
+    void recentlyPlayedRequested();
 
   private:
     void showTrack(const Track& record);

@@ -26,6 +26,15 @@ void setupSettingsMenu(QToolButton* button, QWidget* shortcutScope, const Settin
         cog->setIcon(cogImage);
 
     QList<QAction*> items{cog, nullptr};
+    if (actions.showRecentlyPlayed) {
+        auto* recent =
+            new QAction(QCoreApplication::translate("SettingsMenu", "Recently Played"), menu);
+        recent->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+        QObject::connect(recent, &QAction::triggered, menu, actions.showRecentlyPlayed);
+        if (shortcutScope)
+            shortcutScope->addAction(recent);
+        items << recent << nullptr;
+    }
     if (actions.checkForUpdates) {
         auto* check =
             new QAction(QCoreApplication::translate("SettingsMenu", "Check For Updates"), menu);

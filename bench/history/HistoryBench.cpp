@@ -1,13 +1,15 @@
 // The history benchmark: what the played-tracks history costs the listener's side of Palmora.
 // Fills a history of 10,000 tracks in a scratch data folder, then measures, each against its
 // target:
-//   - recording a track, on the UI thread (target 1 ms), beside the floor of posting an empty call
-//     to another thread;
+//   - recording a track, on the UI thread (target 1 ms), as the player screen does it (through the
+//     recorder) and back to back while filling, beside the floor of posting an empty call to
+//     another thread;
 //   - opening the Recently Played view to its first paint with entries (target 100 ms), with the
 //     store open, and once with the store opened at that moment (as at start-up);
 //   - resident memory with the database open, against the same program without it (target
 //     3 MiB), in two processes of their own;
 //   - the database's size at 10,000 entries (target 2 MiB).
+#include "history/HistoryRecorder.h"
 #include "history/view/RecentlyPlayedView.h"
 #include "platform/sql/SqlHistoryStore.h"
 
@@ -87,11 +89,17 @@ void fillAndMeasureRecording(const QString& path)
         filling.append(timer.nsecsElapsed() / 1e6);
     }
     settle(store);
+    // One at a time as the player screen records them: through the recorder, which reads the
+    // clock and the listener's setting first.
+    QDateTime onAirSince;
+    HistoryRecorder recorder(
+        store, [] { return true; }, [&onAirSince] { return onAirSince; });
     QList<double> oneByOne;
     for (int n = kEntries - 200; n < kEntries; ++n) {
         const PlayedTrack track = trackNumber(n, start.addSecs(180LL * n));
+        onAirSince = track.firstSeen;
         timer.start();
-        store.record(track);
+        recorder.trackOnAir(track.artist, track.title);
         oneByOne.append(timer.nsecsElapsed() / 1e6);
         settle(store);
     }
@@ -113,7 +121,7 @@ void fillAndMeasureRecording(const QString& path)
     thread.wait();
 
     std::printf("recording a track, on the UI thread\n");
-    print("one at a time", spread(oneByOne), kRecordTargetMs);
+    print("one at a time, as on air", spread(oneByOne), kRecordTargetMs);
     print("back to back, while filling", spread(filling), kRecordTargetMs);
     const Spread posted = spread(floor);
     std::printf("  %-30s median %7.3f ms  (one at a time: %.2fx the floor)\n",

@@ -1,11 +1,9 @@
 #include "history/view/RecentlyPlayedView.h"
 
-#include "history/TrackLine.h"
 #include "history/view/HistoryItemDelegate.h"
+#include "history/view/TrackClipboard.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -143,8 +141,9 @@ void RecentlyPlayedView::followModel()
     for (const auto changed :
          {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
         connect(&m_model, changed, this, [this] {
-            // The keyboard starts on the newest entry.
-            if (!m_list->currentIndex().isValid() && m_model.rowCount() > 0)
+            // The keyboard starts on the newest entry, once the view shows (a current entry of a
+            // hidden list would be read out as focused).
+            if (isVisible() && !m_list->currentIndex().isValid() && m_model.rowCount() > 0)
                 m_list->setCurrentIndex(m_model.index(0));
             updateActions();
             updateEmpty();
@@ -168,6 +167,19 @@ QToolButton* RecentlyPlayedView::addButton(QAction* action, const QString& objec
     return button;
 }
 
+void RecentlyPlayedView::hideEvent(QHideEvent* event)
+{
+    m_list->setCurrentIndex({});
+    QWidget::hideEvent(event);
+}
+
+void RecentlyPlayedView::showNewest()
+{
+    if (m_model.rowCount() > 0)
+        m_list->setCurrentIndex(m_model.index(0));
+    m_list->scrollToTop();
+}
+
 const HistoryEntry* RecentlyPlayedView::current() const
 {
     const QModelIndex index = m_list->currentIndex();
@@ -177,7 +189,7 @@ const HistoryEntry* RecentlyPlayedView::current() const
 void RecentlyPlayedView::copyCurrent()
 {
     if (const HistoryEntry* entry = current())
-        QGuiApplication::clipboard()->setText(trackLine(entry->track.artist, entry->track.title));
+        copyTrackLine(entry->track.artist, entry->track.title);
 }
 
 void RecentlyPlayedView::likeCurrent()

@@ -24,12 +24,18 @@ class RecentlyPlayedView : public QWidget
                                 QWidget* parent = nullptr);
 
     HistoryModel& model() { return m_model; }
+    // Takes the keyboard to the newest entry, at the top of the list, as the view is opened.
+    void showNewest();
 
   signals:
     // Back to the player.
     void back();
     // The listener asked for the shop's page of that track.
     void shopRequested(const PlayedTrack& track);
+
+  protected:
+    // The list has no current entry while hidden; it opens on the newest (showNewest).
+    void hideEvent(QHideEvent* event) override;
 
   private:
     QLayout* makeHeader();

@@ -151,8 +151,12 @@ void StatusNotifierItem::setToolTip(const QString& text)
 
 StatusNotifierToolTip StatusNotifierItem::toolTip() const
 {
-    // The title names the application; the text says more only when there is more to say.
-    return {QString(), {}, m_title, m_toolTip == m_title ? QString() : m_toolTip};
+    // The title names the application; the text says more only when there is more to say, and a
+    // first line that names it again is left to the title.
+    QString text = m_toolTip == m_title ? QString() : m_toolTip;
+    if (text.startsWith(m_title + QLatin1Char('\n')))
+        text.remove(0, m_title.size() + 1);
+    return {QString(), {}, m_title, text};
 }
 
 void StatusNotifierItem::activate(const QPoint& hostPoint)

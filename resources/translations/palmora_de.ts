@@ -47,6 +47,74 @@
     </message>
 </context>
 <context>
+    <name>History</name>
+    <message>
+        <source>Yesterday %1</source>
+        <translation>Gestern %1</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryActions</name>
+    <message>
+        <source>Export Liked Tracks</source>
+        <translation>Gemochte Titel exportieren</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>Clear History</source>
+        <translation>Verlauf löschen</translation>
+    </message>
+    <message>
+        <source>Remove every track from the history?</source>
+        <translation>Alle Titel aus dem Verlauf entfernen?</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Remove the liked tracks too</source>
+        <translation>Auch die gemochten Titel entfernen</translation>
+    </message>
+    <message>
+        <source>Keep History</source>
+        <translation>Verlauf behalten</translation>
+    </message>
+    <message>
+        <source>Export Liked Tracks…</source>
+        <translation>Gemochte Titel exportieren …</translation>
+    </message>
+    <message>
+        <source>Clear History…</source>
+        <translation>Verlauf löschen …</translation>
+    </message>
+    <message>
+        <source>The liked tracks could not be saved to %1: %2</source>
+        <translation>Die gemochten Titel konnten nicht in %1 gespeichert werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryModel</name>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1, liked</source>
+        <translation>%1, gemocht</translation>
+    </message>
+</context>
+<context>
+    <name>ListenerTools</name>
+    <message>
+        <source>Copy Title</source>
+        <translation>Titel kopieren</translation>
+    </message>
+</context>
+<context>
     <name>Main</name>
     <message>
         <source>Palmora</source>
@@ -112,6 +180,18 @@
         <source>Opens the station&apos;s shop in the web browser</source>
         <translation>Öffnet den Shop des Senders im Webbrowser</translation>
     </message>
+    <message>
+        <source>Like the track on air</source>
+        <translation>Den laufenden Titel mögen</translation>
+    </message>
+    <message>
+        <source>Like</source>
+        <translation>Mögen</translation>
+    </message>
+    <message>
+        <source>Likes the track on air, or takes the like back</source>
+        <translation>Mag den laufenden Titel oder nimmt das zurück</translation>
+    </message>
 </context>
 <context>
     <name>MainViewController</name>
@@ -144,6 +224,111 @@
     </message>
 </context>
 <context>
+    <name>OnAirLike</name>
+    <message>
+        <source>Unlike</source>
+        <translation>Nicht mehr mögen</translation>
+    </message>
+    <message>
+        <source>Like</source>
+        <translation>Mögen</translation>
+    </message>
+    <message>
+        <source>Take the like back</source>
+        <translation>Nicht mehr mögen</translation>
+    </message>
+    <message>
+        <source>Like the track on air</source>
+        <translation>Den laufenden Titel mögen</translation>
+    </message>
+</context>
+<context>
+    <name>RecentTracksMenu</name>
+    <message>
+        <source>Recently Played</source>
+        <translation>Zuletzt gespielt</translation>
+    </message>
+    <message>
+        <source>No tracks yet</source>
+        <translation>Noch keine Titel</translation>
+    </message>
+    <message>
+        <source>%1  (%2)</source>
+        <translation>%1  (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>RecentlyPlayedView</name>
+    <message>
+        <source>History cannot be saved.</source>
+        <translation>Der Verlauf kann nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Open in Shop</source>
+        <translation>Im Shop öffnen</translation>
+    </message>
+    <message>
+        <source>Recently Played</source>
+        <translation>Zuletzt gespielt</translation>
+    </message>
+    <message>
+        <source>Back to the player</source>
+        <translation>Zurück zum Player</translation>
+    </message>
+    <message>
+        <source>Liked Only</source>
+        <translation>Nur gemochte</translation>
+    </message>
+    <message>
+        <source>Show only the tracks you liked</source>
+        <translation>Nur die Titel zeigen, die Sie mögen</translation>
+    </message>
+    <message>
+        <source>Recently played tracks</source>
+        <translation>Zuletzt gespielte Titel</translation>
+    </message>
+    <message>
+        <source>Copy artist and title</source>
+        <translation>Interpret und Titel kopieren</translation>
+    </message>
+    <message>
+        <source>Open this track&apos;s page in the shop</source>
+        <translation>Die Seite dieses Titels im Shop öffnen</translation>
+    </message>
+    <message>
+        <source>Unlike</source>
+        <translation>Nicht mehr mögen</translation>
+    </message>
+    <message>
+        <source>Like</source>
+        <translation>Mögen</translation>
+    </message>
+    <message>
+        <source>Take the like back</source>
+        <translation>Nicht mehr mögen</translation>
+    </message>
+    <message>
+        <source>Like this track</source>
+        <translation>Diesen Titel mögen</translation>
+    </message>
+    <message>
+        <source>No liked tracks yet.</source>
+        <translation>Noch keine gemochten Titel.</translation>
+    </message>
+    <message>
+        <source>No tracks yet. Tracks that play appear here.</source>
+        <translation>Noch keine Titel. Gespielte Titel erscheinen hier.</translation>
+    </message>
+</context>
+<context>
     <name>SettingsMenu</name>
     <message>
         <source>Settings</source>
@@ -156,6 +341,35 @@
     <message>
         <source>Quit Palmora</source>
         <translation>Palmora beenden</translation>
+    </message>
+    <message>
+        <source>Recently Played</source>
+        <translation>Zuletzt gespielt</translation>
+    </message>
+</context>
+<context>
+    <name>SleepTimerMenu</name>
+    <message>
+        <source>Sleep Timer</source>
+        <translation>Schlaftimer</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sleep Timer (%n min left)</source>
+        <translation>
+            <numerusform>Schlaftimer (noch %n Min.)</numerusform>
+            <numerusform>Schlaftimer (noch %n Min.)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minutes</source>
+        <translation>
+            <numerusform>%n Minute</numerusform>
+            <numerusform>%n Minuten</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -218,6 +432,13 @@
     <message>
         <source>Buffering…</source>
         <translation>Puffern…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sleep timer: %n min left</source>
+        <translation>
+            <numerusform>Schlaftimer: noch %n Min.</numerusform>
+            <numerusform>Schlaftimer: noch %n Min.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -47,6 +47,74 @@
     </message>
 </context>
 <context>
+    <name>History</name>
+    <message>
+        <source>Yesterday %1</source>
+        <translation>Ayer %1</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryActions</name>
+    <message>
+        <source>Export Liked Tracks</source>
+        <translation>Exportar canciones favoritas</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Archivos CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Clear History</source>
+        <translation>Borrar historial</translation>
+    </message>
+    <message>
+        <source>Remove every track from the history?</source>
+        <translation>¿Quitar todas las canciones del historial?</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Remove the liked tracks too</source>
+        <translation>Quitar también las canciones favoritas</translation>
+    </message>
+    <message>
+        <source>Keep History</source>
+        <translation>Guardar historial</translation>
+    </message>
+    <message>
+        <source>Export Liked Tracks…</source>
+        <translation>Exportar canciones favoritas…</translation>
+    </message>
+    <message>
+        <source>Clear History…</source>
+        <translation>Borrar historial…</translation>
+    </message>
+    <message>
+        <source>The liked tracks could not be saved to %1: %2</source>
+        <translation>No se pudieron guardar las canciones favoritas en %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryModel</name>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1, liked</source>
+        <translation>%1, favorita</translation>
+    </message>
+</context>
+<context>
+    <name>ListenerTools</name>
+    <message>
+        <source>Copy Title</source>
+        <translation>Copiar título</translation>
+    </message>
+</context>
+<context>
     <name>Main</name>
     <message>
         <source>Palmora</source>
@@ -112,6 +180,18 @@
         <source>Opens the station&apos;s shop in the web browser</source>
         <translation>Abre la tienda de la emisora en el navegador web</translation>
     </message>
+    <message>
+        <source>Like the track on air</source>
+        <translation>Marcar como favorita la canción que suena</translation>
+    </message>
+    <message>
+        <source>Like</source>
+        <translation>Me gusta</translation>
+    </message>
+    <message>
+        <source>Likes the track on air, or takes the like back</source>
+        <translation>Marca la canción que suena como favorita, o lo deshace</translation>
+    </message>
 </context>
 <context>
     <name>MainViewController</name>
@@ -144,6 +224,111 @@
     </message>
 </context>
 <context>
+    <name>OnAirLike</name>
+    <message>
+        <source>Unlike</source>
+        <translation>Ya no me gusta</translation>
+    </message>
+    <message>
+        <source>Like</source>
+        <translation>Me gusta</translation>
+    </message>
+    <message>
+        <source>Take the like back</source>
+        <translation>Quitar de favoritas</translation>
+    </message>
+    <message>
+        <source>Like the track on air</source>
+        <translation>Marcar como favorita la canción que suena</translation>
+    </message>
+</context>
+<context>
+    <name>RecentTracksMenu</name>
+    <message>
+        <source>Recently Played</source>
+        <translation>Escuchadas recientemente</translation>
+    </message>
+    <message>
+        <source>No tracks yet</source>
+        <translation>Aún no hay canciones</translation>
+    </message>
+    <message>
+        <source>%1  (%2)</source>
+        <translation>%1  (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>RecentlyPlayedView</name>
+    <message>
+        <source>History cannot be saved.</source>
+        <translation>No se puede guardar el historial.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Atrás</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Open in Shop</source>
+        <translation>Abrir en la tienda</translation>
+    </message>
+    <message>
+        <source>Recently Played</source>
+        <translation>Escuchadas recientemente</translation>
+    </message>
+    <message>
+        <source>Back to the player</source>
+        <translation>Volver al reproductor</translation>
+    </message>
+    <message>
+        <source>Liked Only</source>
+        <translation>Solo favoritas</translation>
+    </message>
+    <message>
+        <source>Show only the tracks you liked</source>
+        <translation>Mostrar solo las canciones favoritas</translation>
+    </message>
+    <message>
+        <source>Recently played tracks</source>
+        <translation>Canciones escuchadas recientemente</translation>
+    </message>
+    <message>
+        <source>Copy artist and title</source>
+        <translation>Copiar artista y título</translation>
+    </message>
+    <message>
+        <source>Open this track&apos;s page in the shop</source>
+        <translation>Abrir la página de esta canción en la tienda</translation>
+    </message>
+    <message>
+        <source>Unlike</source>
+        <translation>Ya no me gusta</translation>
+    </message>
+    <message>
+        <source>Like</source>
+        <translation>Me gusta</translation>
+    </message>
+    <message>
+        <source>Take the like back</source>
+        <translation>Quitar de favoritas</translation>
+    </message>
+    <message>
+        <source>Like this track</source>
+        <translation>Marcar esta canción como favorita</translation>
+    </message>
+    <message>
+        <source>No liked tracks yet.</source>
+        <translation>Aún no hay canciones favoritas.</translation>
+    </message>
+    <message>
+        <source>No tracks yet. Tracks that play appear here.</source>
+        <translation>Aún no hay canciones. Las canciones que suenen aparecerán aquí.</translation>
+    </message>
+</context>
+<context>
     <name>SettingsMenu</name>
     <message>
         <source>Settings</source>
@@ -156,6 +341,35 @@
     <message>
         <source>Quit Palmora</source>
         <translation>Salir de Palmora</translation>
+    </message>
+    <message>
+        <source>Recently Played</source>
+        <translation>Escuchadas recientemente</translation>
+    </message>
+</context>
+<context>
+    <name>SleepTimerMenu</name>
+    <message>
+        <source>Sleep Timer</source>
+        <translation>Temporizador de apagado</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sleep Timer (%n min left)</source>
+        <translation>
+            <numerusform>Temporizador de apagado (queda %n min)</numerusform>
+            <numerusform>Temporizador de apagado (quedan %n min)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Desactivado</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minutes</source>
+        <translation>
+            <numerusform>%n minuto</numerusform>
+            <numerusform>%n minutos</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -218,6 +432,13 @@
     <message>
         <source>Buffering…</source>
         <translation>Almacenando en búfer…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sleep timer: %n min left</source>
+        <translation>
+            <numerusform>Temporizador de apagado: queda %n min</numerusform>
+            <numerusform>Temporizador de apagado: quedan %n min</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -47,6 +47,74 @@
     </message>
 </context>
 <context>
+    <name>History</name>
+    <message>
+        <source>Yesterday %1</source>
+        <translation>Hier %1</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryActions</name>
+    <message>
+        <source>Export Liked Tracks</source>
+        <translation>Exporter les titres aimés</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Fichiers CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Clear History</source>
+        <translation>Effacer l’historique</translation>
+    </message>
+    <message>
+        <source>Remove every track from the history?</source>
+        <translation>Retirer tous les titres de l’historique ?</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Remove the liked tracks too</source>
+        <translation>Retirer aussi les titres aimés</translation>
+    </message>
+    <message>
+        <source>Keep History</source>
+        <translation>Conserver l’historique</translation>
+    </message>
+    <message>
+        <source>Export Liked Tracks…</source>
+        <translation>Exporter les titres aimés…</translation>
+    </message>
+    <message>
+        <source>Clear History…</source>
+        <translation>Effacer l’historique…</translation>
+    </message>
+    <message>
+        <source>The liked tracks could not be saved to %1: %2</source>
+        <translation>Les titres aimés n’ont pas pu être enregistrés dans %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryModel</name>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1, liked</source>
+        <translation>%1, aimé</translation>
+    </message>
+</context>
+<context>
+    <name>ListenerTools</name>
+    <message>
+        <source>Copy Title</source>
+        <translation>Copier le titre</translation>
+    </message>
+</context>
+<context>
     <name>Main</name>
     <message>
         <source>Palmora</source>
@@ -112,6 +180,18 @@
         <source>Opens the station&apos;s shop in the web browser</source>
         <translation>Ouvre la boutique de la station dans le navigateur web</translation>
     </message>
+    <message>
+        <source>Like the track on air</source>
+        <translation>Aimer le titre à l’antenne</translation>
+    </message>
+    <message>
+        <source>Like</source>
+        <translation>Aimer</translation>
+    </message>
+    <message>
+        <source>Likes the track on air, or takes the like back</source>
+        <translation>Aime le titre à l’antenne, ou retire le « j’aime »</translation>
+    </message>
 </context>
 <context>
     <name>MainViewController</name>
@@ -144,6 +224,111 @@
     </message>
 </context>
 <context>
+    <name>OnAirLike</name>
+    <message>
+        <source>Unlike</source>
+        <translation>Ne plus aimer</translation>
+    </message>
+    <message>
+        <source>Like</source>
+        <translation>Aimer</translation>
+    </message>
+    <message>
+        <source>Take the like back</source>
+        <translation>Retirer le « j’aime »</translation>
+    </message>
+    <message>
+        <source>Like the track on air</source>
+        <translation>Aimer le titre à l’antenne</translation>
+    </message>
+</context>
+<context>
+    <name>RecentTracksMenu</name>
+    <message>
+        <source>Recently Played</source>
+        <translation>Écoutés récemment</translation>
+    </message>
+    <message>
+        <source>No tracks yet</source>
+        <translation>Aucun titre pour l’instant</translation>
+    </message>
+    <message>
+        <source>%1  (%2)</source>
+        <translation>%1  (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>RecentlyPlayedView</name>
+    <message>
+        <source>History cannot be saved.</source>
+        <translation>L’historique ne peut pas être enregistré.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Retour</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copier</translation>
+    </message>
+    <message>
+        <source>Open in Shop</source>
+        <translation>Ouvrir dans la boutique</translation>
+    </message>
+    <message>
+        <source>Recently Played</source>
+        <translation>Écoutés récemment</translation>
+    </message>
+    <message>
+        <source>Back to the player</source>
+        <translation>Retour au lecteur</translation>
+    </message>
+    <message>
+        <source>Liked Only</source>
+        <translation>Aimés seulement</translation>
+    </message>
+    <message>
+        <source>Show only the tracks you liked</source>
+        <translation>N’afficher que les titres que vous aimez</translation>
+    </message>
+    <message>
+        <source>Recently played tracks</source>
+        <translation>Titres écoutés récemment</translation>
+    </message>
+    <message>
+        <source>Copy artist and title</source>
+        <translation>Copier l’artiste et le titre</translation>
+    </message>
+    <message>
+        <source>Open this track&apos;s page in the shop</source>
+        <translation>Ouvrir la page de ce titre dans la boutique</translation>
+    </message>
+    <message>
+        <source>Unlike</source>
+        <translation>Ne plus aimer</translation>
+    </message>
+    <message>
+        <source>Like</source>
+        <translation>Aimer</translation>
+    </message>
+    <message>
+        <source>Take the like back</source>
+        <translation>Retirer le « j’aime »</translation>
+    </message>
+    <message>
+        <source>Like this track</source>
+        <translation>Aimer ce titre</translation>
+    </message>
+    <message>
+        <source>No liked tracks yet.</source>
+        <translation>Aucun titre aimé pour l’instant.</translation>
+    </message>
+    <message>
+        <source>No tracks yet. Tracks that play appear here.</source>
+        <translation>Aucun titre pour l’instant. Les titres diffusés apparaissent ici.</translation>
+    </message>
+</context>
+<context>
     <name>SettingsMenu</name>
     <message>
         <source>Settings</source>
@@ -156,6 +341,35 @@
     <message>
         <source>Quit Palmora</source>
         <translation>Quitter Palmora</translation>
+    </message>
+    <message>
+        <source>Recently Played</source>
+        <translation>Écoutés récemment</translation>
+    </message>
+</context>
+<context>
+    <name>SleepTimerMenu</name>
+    <message>
+        <source>Sleep Timer</source>
+        <translation>Minuterie de sommeil</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sleep Timer (%n min left)</source>
+        <translation>
+            <numerusform>Minuterie de sommeil (%n min restante)</numerusform>
+            <numerusform>Minuterie de sommeil (%n min restantes)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Désactivée</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minutes</source>
+        <translation>
+            <numerusform>%n minute</numerusform>
+            <numerusform>%n minutes</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -218,6 +432,13 @@
     <message>
         <source>Buffering…</source>
         <translation>Mise en mémoire tampon…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sleep timer: %n min left</source>
+        <translation>
+            <numerusform>Minuterie de sommeil : %n min restante</numerusform>
+            <numerusform>Minuterie de sommeil : %n min restantes</numerusform>
+        </translation>
     </message>
 </context>
 <context>

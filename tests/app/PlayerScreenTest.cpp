@@ -6,6 +6,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -20,7 +21,7 @@ class PlayerScreenTest : public QObject
     void constructionStartsNothing();
     void outletsComeFromTheLayout();
     void startUpRunsInItsOrder();
-    void settingsMenuHasItsFiveItems();
+    void settingsMenuHasItsItems();
     void settingsMenuActions();
     void buttonsSendTheirActions();
     void longTextsKeepTheScreensSize_data();
@@ -107,35 +108,41 @@ void PlayerScreenTest::startUpRunsInItsOrder()
                      QStringLiteral("play")}));
 }
 
-void PlayerScreenTest::settingsMenuHasItsFiveItems()
+void PlayerScreenTest::settingsMenuHasItsItems()
 {
     m_controller->view();
     QMenu* menu = m_controller->outlets().settingsBtn->menu();
     QVERIFY(menu);
     const QList<QAction*> items = menu->actions();
-    QCOMPARE(items.size(), 5);
+    QCOMPARE(items.size(), 7);
 
     QCOMPARE(items[0]->text(), QString());
     QVERIFY(!items[0]->isSeparator());
     QCOMPARE(items[0]->icon().availableSizes().value(0), QSize(15, 17));
     QVERIFY(items[1]->isSeparator());
-    QCOMPARE(items[2]->text(), QStringLiteral("Check For Updates"));
-    QVERIFY(items[2]->shortcut().isEmpty());
+    QCOMPARE(items[2]->text(), QStringLiteral("Recently Played"));
+    QCOMPARE(items[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
     QVERIFY(items[3]->isSeparator());
-    QCOMPARE(items[4]->text(), QStringLiteral("Quit Palmora"));
-    QCOMPARE(items[4]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QCOMPARE(items[4]->text(), QStringLiteral("Check For Updates"));
+    QVERIFY(items[4]->shortcut().isEmpty());
+    QVERIFY(items[5]->isSeparator());
+    QCOMPARE(items[6]->text(), QStringLiteral("Quit Palmora"));
+    QCOMPARE(items[6]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
 void PlayerScreenTest::settingsMenuActions()
 {
     m_controller->view();
     const QList<QAction*> items = m_controller->outlets().settingsBtn->menu()->actions();
+    QSignalSpy recent(m_controller.get(), &MainViewController::recentlyPlayedRequested);
 
     items[2]->trigger();
+    QCOMPARE(recent.size(), 1);
+    items[4]->trigger();
     QCOMPARE(m_shell->updater.checks, 1);
     QCOMPARE(m_shell->terminations, 0);
 
-    items[4]->trigger();
+    items[6]->trigger();
     QCOMPARE(m_shell->terminations, 1);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "app/ListenerTools.h"
 #include "app/MainLayout.h"
 #include "player/SaveFailureNotice.h"
 #include "tests/fakes/FakeAutostart.h"
@@ -13,8 +14,11 @@
 #include "tests/fakes/ManualTimers.h"
 #include "tests/fakes/PlayerFakes.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 // An AppDelegate on fakes whose calls all land in one log, with a clock and timers the test moves,
@@ -89,8 +93,14 @@ struct ShellFixture : PlayerFakes
         QStringList& log;
     };
 
-    explicit ShellFixture(bool hasButton = true, bool offersTap = true)
+    // The listener's tools, when wanted, are made over the fixture's fakes before the delegate.
+    using ToolsFactory = std::function<ListenerTools*(ShellFixture& shell)>;
+
+    explicit ShellFixture(bool hasButton = true,
+                          bool offersTap = true,
+                          const ToolsFactory& makeTools = {})
     {
+        ListenerTools* tools = makeTools ? makeTools(*this) : nullptr;
         delegate = std::make_unique<AppDelegate>(AppDelegate::Collaborators{
             defaults,
             reporter,
@@ -117,6 +127,7 @@ struct ShellFixture : PlayerFakes
             &autostart,
             shellTimers.factory(),
             &saveFailures,
+            tools,
         });
     }
 
@@ -124,6 +135,17 @@ struct ShellFixture : PlayerFakes
     std::unique_ptr<MainViewController> instantiateController()
     {
         return instantiateMainViewController(services(defaults, popover, Config::compiledIn()));
+    }
+
+    // The texts of a menu's items that show, "-" for a separator.
+    static QStringList shownItems(const QMenu* menu)
+    {
+        QStringList texts;
+        for (const QAction* action : menu->actions()) {
+            if (action->isVisible())
+                texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        }
+        return texts;
     }
 
     ManualTimer& automaticShow() { return shellTimers.named("automatic show"); }

@@ -78,7 +78,9 @@ void TranslationsTest::theScreenSpeaksGerman()
     QStringList items;
     for (const QAction* item : controller->outlets().settingsBtn->menu()->actions())
         items << (item->isSeparator() ? QStringLiteral("-") : item->text());
-    QCOMPARE(items, (QStringList{{}, "-", "Nach Updates suchen", "-", "Palmora beenden"}));
+    QCOMPARE(items,
+             (QStringList{
+                 {}, "-", "Zuletzt gespielt", "-", "Nach Updates suchen", "-", "Palmora beenden"}));
     QCOMPARE(controller->outlets().settingsBtn->toolTip(), QStringLiteral("Einstellungen"));
     const auto* share = view->findChild<QToolButton*>(QStringLiteral("shareBtn"));
     QVERIFY(share);

@@ -56,13 +56,9 @@ void TrayMenuTest::cleanup()
 
 void TrayMenuTest::menuHasItsItemsInOrder()
 {
-    QStringList texts;
-    for (const QAction* action : menu()->actions()) {
-        if (action->isVisible())
-            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    }
-    QCOMPARE(texts, QStringList({"Pause", "-", "Start at Login", "Notify on New Track", "-",
-                                 "Quit Palmora"}));
+    QCOMPARE(
+        ShellFixture::shownItems(menu()),
+        QStringList({"Pause", "-", "Start at Login", "Notify on New Track", "-", "Quit Palmora"}));
     QVERIFY(item("Start at Login")->isCheckable());
     QVERIFY(item("Notify on New Track")->isCheckable());
     // Registered at launch, beside the crash setting.

@@ -62,6 +62,9 @@ void CommandLineTest::acceptsOverrides()
     QCOMPARE(outcome.config.siteURL, QStringLiteral("http://127.0.0.1:9"));
     QCOMPARE(outcome.config.updateFeedURL, QUrl("http://localhost:1/feed.xml"));
     QCOMPARE(outcome.config.stationId, Config::compiledIn().stationId);
+    QCOMPARE(outcome.config.sleepAfterMinutes, 0);
+    QCOMPARE(parse({"--sleep-after", "1"}).config.sleepAfterMinutes, 1);
+    QCOMPARE(parse({"--sleep-after=1440"}).config.sleepAfterMinutes, 1440);
 
     const auto none = parse({});
     QCOMPARE(none.action, CommandLineOutcome::Action::Run);
@@ -83,6 +86,11 @@ void CommandLineTest::refusesBadValues_data()
     QTest::newRow("stray argument") << QStringList{"http://127.0.0.1/"};
     QTest::newRow("escape sequence in a value") << QStringList{"--stream-url", "http://x\x1b[2J"};
     QTest::newRow("escape sequence in an option") << QStringList{"--vol\x1b[31mume"};
+    QTest::newRow("no minutes") << QStringList{"--sleep-after", "0"};
+    QTest::newRow("negative minutes") << QStringList{"--sleep-after", "-5"};
+    QTest::newRow("minutes past a day") << QStringList{"--sleep-after", "1441"};
+    QTest::newRow("minutes not a number") << QStringList{"--sleep-after", "half an hour"};
+    QTest::newRow("fractional minutes") << QStringList{"--sleep-after", "1.5"};
     QTest::newRow("C1 control in a stray argument")
         << QStringList{"a" + QString(QChar(0x9B)) + "b\rc"};
     QTest::newRow("credentials in a refused value")

@@ -1,12 +1,13 @@
 #include "history/LikedCsv.h"
+#include "history/ShopLink.h"
 #include "history/TimeLabel.h"
 #include "history/TrackLine.h"
 
 #include <QTest>
 #include <QTimeZone>
 
-// What the history shows and hands on as text: when a track played, the line that is copied, and
-// the CSV of liked tracks.
+// What the history shows and hands on as text: when a track played, the line that is copied, the
+// CSV of liked tracks, and the shop's search for a track.
 class HistoryTextsTest : public QObject
 {
     Q_OBJECT
@@ -18,6 +19,8 @@ class HistoryTextsTest : public QObject
     void trackLine();
     void likedCsv_data();
     void likedCsv();
+    void shopLink_data();
+    void shopLink();
 };
 
 void HistoryTextsTest::timeLabel_data()
@@ -136,6 +139,38 @@ void HistoryTextsTest::likedCsv()
 
     QCOMPARE(likedTracksCsv({{artist, title, firstHeard}}),
              "artist,title,first_heard\r\n" + line + "\r\n");
+}
+
+void HistoryTextsTest::shopLink_data()
+{
+    QTest::addColumn<QString>("artist");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("link");
+
+    QTest::newRow("plain") << "Noor"
+                           << "Tide"
+                           << "http://shop.example.test/search?q=Noor%20Tide";
+    // What would end or split the query stays part of the words searched for.
+    QTest::newRow("query characters") << "Kali & the Palms"
+                                      << "50% #1 +more?"
+                                      << "http://shop.example.test/search?q=Kali%20%26%20the%20"
+                                         "Palms%2050%25%20%231%20%2Bmore%3F";
+    QTest::newRow("accents, right to left")
+        << QString::fromUtf8("Café") << QString::fromUtf8("\u05e9\u05d9\u05e8")
+        << "http://shop.example.test/search?q=Caf%C3%A9%20"
+           "%D7%A9%D7%99%D7%A8";
+    QTest::newRow("no artist") << ""
+                               << "Tide"
+                               << "http://shop.example.test/search?q=Tide";
+}
+
+void HistoryTextsTest::shopLink()
+{
+    QFETCH(QString, artist);
+    QFETCH(QString, title);
+    QFETCH(QString, link);
+    const QUrl url = trackShopURL(QUrl(QStringLiteral("http://shop.example.test")), artist, title);
+    QCOMPARE(url.toString(QUrl::FullyEncoded), link);
 }
 
 QTEST_GUILESS_MAIN(HistoryTextsTest)

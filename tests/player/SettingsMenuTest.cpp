@@ -4,8 +4,8 @@
 #include <QMenu>
 #include <QTest>
 
-// The menu's items with and without the update check: a build without it offers neither the item
-// nor the separator that would set it apart, and the remaining items keep working.
+// The menu's items with and without the update check and the history: a build without one offers
+// neither its item nor the separator that would set it apart, and the remaining items keep working.
 class SettingsMenuTest : public QObject
 {
     Q_OBJECT
@@ -18,24 +18,32 @@ class SettingsMenuTest : public QObject
 void SettingsMenuTest::items_data()
 {
     QTest::addColumn<bool>("updateCheck");
+    QTest::addColumn<bool>("history");
     QTest::addColumn<QStringList>("texts");   // "-" for a separator
     QTest::addColumn<QStringList>("actions"); // what each item does when chosen
 
     QTest::newRow("with the update check")
-        << true << QStringList{{}, "-", "Check For Updates", "-", "Quit Palmora"}
+        << true << false << QStringList{{}, "-", "Check For Updates", "-", "Quit Palmora"}
         << QStringList{{}, {}, "check", {}, "quit"};
     QTest::newRow("without the update check")
-        << false << QStringList{{}, "-", "Quit Palmora"} << QStringList{{}, {}, "quit"};
+        << false << false << QStringList{{}, "-", "Quit Palmora"} << QStringList{{}, {}, "quit"};
+    QTest::newRow("with both")
+        << true << true
+        << QStringList{{}, "-", "Recently Played", "-", "Check For Updates", "-", "Quit Palmora"}
+        << QStringList{{}, {}, "recent", {}, "check", {}, "quit"};
 }
 
 void SettingsMenuTest::items()
 {
     QFETCH(bool, updateCheck);
+    QFETCH(bool, history);
     QFETCH(QStringList, texts);
     QFETCH(QStringList, actions);
 
     QStringList done;
-    SettingsActions settings{{}, [&] { done << QStringLiteral("quit"); }};
+    SettingsActions settings{{}, {}, [&] { done << QStringLiteral("quit"); }};
+    if (history)
+        settings.showRecentlyPlayed = [&] { done << QStringLiteral("recent"); };
     if (updateCheck)
         settings.checkForUpdates = [&] { done << QStringLiteral("check"); };
     QToolButton button;

@@ -269,6 +269,12 @@ void StatusNotifierItemTest::toolTipNamesTheApplicationAndSaysMore()
     toolTip = fromDBus<StatusNotifierToolTip>(property(kItemInterface, QStringLiteral("ToolTip")));
     QCOMPARE(toolTip.title, QStringLiteral("Palmora"));
     QCOMPARE(toolTip.text, QStringLiteral("Reconnecting: no network"));
+
+    // A sleep timer's line under the name: the name stays the title alone.
+    m_item->setToolTip(QStringLiteral("Palmora\nSleep timer: 14 min left"));
+    toolTip = fromDBus<StatusNotifierToolTip>(property(kItemInterface, QStringLiteral("ToolTip")));
+    QCOMPARE(toolTip.title, QStringLiteral("Palmora"));
+    QCOMPARE(toolTip.text, QStringLiteral("Sleep timer: 14 min left"));
 }
 
 void StatusNotifierItemTest::hostCallsReachTheItem()

@@ -217,6 +217,17 @@ class SwayPanel(CompositorHost):
                              capture_output=True, text=True, check=True, timeout=10).stdout
         return json.loads(out)
 
+    def window_rect(self, title):
+        """The Geometry of sway's window of that title, or None while it has none."""
+        nodes = [self.swaymsg("get_tree")]
+        while nodes:
+            node = nodes.pop()
+            if node.get("type") in ("con", "floating_con") and node.get("name") == title:
+                rect = node["rect"]
+                return Geometry(rect["x"], rect["y"], rect["width"], rect["height"])
+            nodes += node.get("nodes", []) + node.get("floating_nodes", [])
+        return None
+
     def panel_rect(self):
         """waybar's band along the top: the output less the focused workspace's area, which
         sway shrinks by the layer surface's exclusive zone."""

@@ -7,8 +7,10 @@ listener sees the panel:
 
 RealPanel starts the desktop, the station and the app once for the class, and offers: where the
 icon is drawn (found in a screenshot of the panel by the palm's green), the popover's geometry
-on the XWayland display, the watcher's own list of items, MPRIS Volume and PlaybackStatus, and
-the assertions on where the popover opens.
+on the XWayland display, the watcher's own list of items, MPRIS Volume and PlaybackStatus, the
+assertions on where the popover opens, and another program's X window (xev, which logs the
+presses it gets) to click on. The scenario's class says how the listener opens the popover
+(open_popover).
 """
 
 import re
@@ -20,6 +22,7 @@ from PIL import Image
 
 from . import scenario
 from .dbus import BusClient
+from .child import Child
 from .ocr import locate
 from .desktop import HeadlessDesktop
 from .proc import App, demo_station_binary
@@ -38,6 +41,9 @@ PLAYER = "org.mpris.MediaPlayer2.Player"
 NEAR_THE_PANEL = 40
 # The palm's leaves (#47cc57 in the icon's SVG) stand out from every panel's own colours.
 LEAF_MARGIN = (40, 20)  # green over red, green over blue
+# The title of xev's window, and what it logs of a press.
+X_CLIENT_TITLE = "Event Tester"
+X_CLIENT_PRESS = "ButtonPress event"
 
 
 def _is_leaf(rgb):
@@ -186,13 +192,53 @@ class RealPanel:
             wait_until(lambda: self.volume() == expected, timeout=5,
                        what=f"Volume {expected} after a notch {'down' if steps > 0 else 'up'}")
 
+    def menu_region(self):
+        """Where the host shows its menu of the item: near the icon, at the right end of the
+        top."""
+        return Geometry(self.panel.width // 2, 0, self.panel.width // 2, self.panel.width // 4)
+
     def click_menu_item(self, label, name):
         """Clicks the item `label` of the host's own menu of the item, which only the screen
-        shows (artifact `name`.png): near the icon, at the right end of the top."""
-        region = Geometry(self.panel.width // 2, 0, self.panel.width // 2, self.panel.width // 4)
-        point = wait_until(lambda: locate(self.host.screenshot(name), label, region), timeout=5,
-                           interval=0.2, what=f"the menu's {label} on the screen")
+        shows (artifact `name`.png)."""
+        point = wait_until(lambda: locate(self.host.screenshot(name), label, self.menu_region()),
+                           timeout=5, interval=0.2, what=f"the menu's {label} on the screen")
         self.host.click(*point)
+
+    def open_popover(self):
+        """Opens the popover as a listener does on this host; returns its geometry."""
+        raise NotImplementedError
+
+    def check_click_closes(self, point, where):
+        """A click at `point` (on `where`) while the popover is shown closes it."""
+        self.open_popover()
+        self.host.click(*point)
+        self.wait_no_popover(f"a click on {where} to close the popover")
+
+    def start_x_client(self):
+        """xev: another program's X window, managed by the desktop, whose log (artifact
+        xev.log) tells each press it gets; it ends with the test. Returns it and its window's
+        Geometry once shown."""
+        xev = Child(["stdbuf", "-oL", "xev", "-event", "button"], "xev",
+                    env={**self.desktop.env, **self.host.client_env}).start()
+        self.addCleanup(xev.stop)
+
+        def shown():
+            for window in self.x11.tree():
+                if window.name == X_CLIENT_TITLE and self.x11.is_mapped(window.wid):
+                    return window.geometry
+            return None
+        return xev, wait_until(shown, timeout=10, what="xev's window")
+
+    def check_x_client_click_closes(self):
+        """A click on another program's X window closes the popover and reaches nothing; once
+        the popover is closed, a click there reaches that window."""
+        xev, window = self.start_x_client()
+        time.sleep(0.5)  # the window manager done with placing and focusing it
+        self.check_click_closes(window.centre, "xev's window")
+        self.assertNotIn(X_CLIENT_PRESS, xev.log_text(), "the click went on to xev")
+        self.host.click(*window.centre)
+        wait_until(lambda: X_CLIENT_PRESS in xev.log_text(), timeout=5,
+                   what="xev to get a click once the popover is closed")
 
     def check_panel_restart(self):
         self.host.restart_panel()

@@ -118,9 +118,13 @@ bool X11ClickCatcher::nativeEventFilter(const QByteArray& eventType, void* messa
     if (type != XCB_BUTTON_PRESS && type != XCB_BUTTON_RELEASE)
         return false;
     // Press and release events share one layout.
-    if (static_cast<const xcb_button_press_event_t*>(message)->event != m_window)
+    const auto* button = static_cast<const xcb_button_press_event_t*>(message);
+    if (button->event != m_window)
         return false;
-    if (type == XCB_BUTTON_PRESS && m_covering) {
+    // X's buttons 4 to 7 are the wheel's notches: a turn of the wheel is no click, and goes no
+    // further either, as beside a menu.
+    const bool wheel = button->detail >= 4 && button->detail <= 7;
+    if (type == XCB_BUTTON_PRESS && m_covering && !wheel) {
         qCDebug(lcTray) << "a press beside the popover, on its click catcher";
         emit pressed();
     }

@@ -52,10 +52,10 @@ QList<xcb_window_t> stack(xcb_connection_t* connection, xcb_window_t root)
     return windows;
 }
 
-bool clickAt(int x, int y)
+bool clickAt(int x, int y, int button = 1)
 {
     return pressPlayPause({QStringLiteral("mousemove"), QString::number(x), QString::number(y),
-                           QStringLiteral("click"), QStringLiteral("1")});
+                           QStringLiteral("click"), QString::number(button)});
 }
 
 } // namespace
@@ -140,8 +140,9 @@ void X11ClickCatcherTest::pressesAreToldUntilUncovered()
     catcher->cover(&popover);
     QVERIFY(clickAt(100, 300));
     QTRY_COMPARE(pressed.size(), 1);
-    // A press on the window above it is that window's.
+    // A press on the window above it is that window's, and the wheel's notches are no clicks.
     QVERIFY(clickAt(450, 80));
+    QVERIFY(clickAt(100, 300, 5));
     QTest::qWait(200);
     QCOMPARE(pressed.size(), 1);
 

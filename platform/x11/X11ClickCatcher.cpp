@@ -111,11 +111,8 @@ void X11ClickCatcher::uncover()
 
 bool X11ClickCatcher::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    if (m_window == XCB_NONE || eventType != "xcb_generic_event_t")
-        return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    const quint8 type = event->response_type & 0x7F;
-    if (type != XCB_BUTTON_PRESS && type != XCB_BUTTON_RELEASE)
+    const quint8 type = xcbEventType(eventType, message);
+    if (m_window == XCB_NONE || (type != XCB_BUTTON_PRESS && type != XCB_BUTTON_RELEASE))
         return false;
     // Press and release events share one layout.
     const auto* button = static_cast<const xcb_button_press_event_t*>(message);

@@ -13,7 +13,8 @@ XWayland, its icon in the top bar's status area:
   it, past the bar;
 - after either, no busy pointer is left (the shell hands over an activation token each time);
 - a click elsewhere closes it: on the empty desktop, on the top bar away from the icon, and on
-  another X client's window; the top bar stays drawn while it is shown;
+  another X client's window; while it is shown, the top bar stays drawn and the desktop beside it
+  looks as it does without it;
 - the wheel over the icon turns MPRIS Volume, 5 % a notch; the menu's Pause and Play work;
 - the extension turned off and on again (the panel restarting) brings the icon back.
 The popover is an override-redirect X window, which the shell never gives the keyboard, so
@@ -116,12 +117,10 @@ class OnGnome(RealPanel, unittest.TestCase):
         if self.popover():
             self.host.click(*REST)
             self.wait_no_popover("a click on the desktop to close the popover")
-        self.open_popover()
+        self.check_click_closes(REST, "the desktop", see_through=True)
         # The top bar is drawn over the click catcher: the shell does not take it for a
         # fullscreen window, before which it would hide the bar.
-        self.assertIsNotNone(find_icon(self.host.screenshot("bar-while-shown"), self.panel))
-        self.host.click(*REST)
-        self.wait_no_popover("a click on the desktop to close the popover")
+        self.assertIsNotNone(find_icon(artifact_path("beside-the-popover.png"), self.panel))
         self.check_click_closes((WIDTH // 4, self.panel.height // 2), "the bar away from the icon")
         self.check_x_client_click_closes()
 

@@ -8,7 +8,8 @@ tray at the right end of the bar:
 - a click on the icon opens it there; a second click closes it; Escape closes it too;
 - a click elsewhere closes it, and goes no further: on the desktop, on the bar away from the
   icon, on a Wayland client's window (weston-terminal) and on another X client's (xev); once it
-  is closed, a click on that window reaches it;
+  is closed, a click on that window reaches it; while it is shown, the desktop beside it looks
+  as it does without it;
 - the wheel over the icon turns MPRIS Volume, 5 % a notch;
 - a right click opens waybar's own menu of the item, whose first item (Pause: waybar activates
   on a click, so the menu offers no Show Palmora) pauses, and then plays;
@@ -67,7 +68,7 @@ class OnSway(RealPanel, unittest.TestCase):
         self.wait_no_popover("a second click on the icon to close the popover")
 
     def test_4_click_elsewhere_closes(self):
-        self.check_click_closes((400, 500), "the desktop")
+        self.check_click_closes((400, 500), "the desktop", see_through=True)
         self.check_click_closes((200, self.panel.height // 2), "the bar away from the icon")
         env = {**self.desktop.env, "WAYLAND_DISPLAY": self.host.wayland_display}
         terminal = Child(["weston-terminal"], "weston-terminal", env=env).start()

@@ -18,7 +18,7 @@ import shutil
 import time
 import unittest
 
-from PIL import Image
+from PIL import Image, ImageChops
 
 from . import scenario
 from .dbus import BusClient
@@ -41,6 +41,10 @@ PLAYER = "org.mpris.MediaPlayer2.Player"
 NEAR_THE_PANEL = 40
 # The palm's leaves (#47cc57 in the icon's SVG) stand out from every panel's own colours.
 LEAF_MARGIN = (40, 20)  # green over red, green over blue
+# Where the desktop's banners (GNOME's notifications) end, and how far the shadow the compositor
+# draws around the popover reaches.
+BELOW_BANNERS = 150
+SHADOW = 40
 # The title of xev's window, and what it logs of a press.
 X_CLIENT_TITLE = "Event Tester"
 X_CLIENT_PRESS = "ButtonPress event"
@@ -208,11 +212,28 @@ class RealPanel:
         """Opens the popover as a listener does on this host; returns its geometry."""
         raise NotImplementedError
 
-    def check_click_closes(self, point, where):
-        """A click at `point` (on `where`) while the popover is shown closes it."""
-        self.open_popover()
+    def check_click_closes(self, point, where, see_through=False):
+        """A click at `point` (on `where`) while the popover is shown closes it. With
+        `see_through`, the screen beside the shown popover is also drawn as it is once it is
+        closed: the click catcher over it shows nothing (artifacts beside-the-popover.png and
+        beside-the-popover-closed.png)."""
+        popover = self.open_popover()
+        shown = None
+        if see_through:
+            # The pointer where it clicks, in both pictures.
+            self.host.move(*point)
+            time.sleep(0.2)
+            shown = self.host.screenshot("beside-the-popover")
         self.host.click(*point)
         self.wait_no_popover(f"a click on {where} to close the popover")
+        if shown:
+            closed = Image.open(self.host.screenshot("beside-the-popover-closed")).convert("RGB")
+            # Left of the popover and its shadow, below the banners a desktop shows at the top.
+            box = (0, BELOW_BANNERS, popover.x - SHADOW, closed.height)
+            changed = ImageChops.difference(Image.open(shown).convert("RGB").crop(box),
+                                            closed.crop(box)).getbbox()
+            self.assertIsNone(changed, f"beside the popover, {box} was drawn otherwise while it "
+                                       "showed (see beside-the-popover.png)")
 
     def start_x_client(self):
         """xev: another program's X window, managed by the desktop, whose log (artifact

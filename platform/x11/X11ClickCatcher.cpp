@@ -3,26 +3,46 @@
 #include "config/Logging.h"
 #include "platform/x11/XcbHelpers.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QWindow>
 #include <array>
 #include <cstdlib>
 #include <xcb/xcb.h>
 
+namespace {
+
+// Whether a compositing manager blends the windows of that screen by their alpha: it owns the
+// screen's _NET_WM_CM_Sn selection, as the Wayland compositors' X window managers do.
+bool isComposited(const XcbScreen& screen)
+{
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen.number);
+    const xcb_atom_t atom = internAtom(screen.connection, name.constData());
+    if (atom == XCB_ATOM_NONE)
+        return false;
+    xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
+        screen.connection, xcb_get_selection_owner(screen.connection, atom), nullptr);
+    const bool owned = reply && reply->owner != XCB_NONE;
+    std::free(reply);
+    return owned;
+}
+
+} // namespace
+
 std::unique_ptr<X11ClickCatcher> X11ClickCatcher::create()
 {
-    // On a plain X server the popover hears of every click outside it, and a window like this
-    // one would show as black wherever no compositing manager runs.
+    // On a plain X server the popover hears of every click outside it.
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return nullptr;
     const std::optional<XcbScreen> x11 = applicationXcbScreen();
     xcb_screen_t* screen = x11 ? xcbScreen(*x11) : nullptr;
     if (!screen)
         return nullptr;
-    const xcb_visualid_t visual = argbVisual(screen);
-    if (!visual) {
-        qCInfo(lcTray) << "no 32-bit visual on the X screen: a click beside the popover will not"
-                          " close it";
+    // Without both, the catcher would paint the screen black.
+    const quint32 visual = argbVisual(screen);
+    if (!visual || !isComposited(*x11)) {
+        qCInfo(lcTray) << "no see-through windows on the X screen (a 32-bit visual and a"
+                          " compositing manager): a click beside the popover will not close it";
         return nullptr;
     }
     return std::unique_ptr<X11ClickCatcher>(

@@ -11,16 +11,15 @@ struct xcb_screen_t;
 
 // The click catcher as an X window: the size of the whole X screen, override-redirect, of a
 // 32-bit visual and cleared to alpha 0, so that the compositor shows nothing of it. Only an X
-// client of XWayland needs it and can have it: there the Wayland compositor blends every window
-// by its alpha; on an X server without a compositing manager the same window would paint the
-// screen black.
+// client of XWayland needs it, and there the Wayland compositor blends every window by its alpha;
+// where no compositing manager runs, the same window would paint the screen black.
 class X11ClickCatcher : public ClickCatcher, public QAbstractNativeEventFilter
 {
     Q_OBJECT
 
   public:
     // Null unless the application is an X client on a Wayland desktop (WAYLAND_DISPLAY set)
-    // whose X screen offers a 32-bit true-colour visual.
+    // whose X screen offers a 32-bit true-colour visual and has a compositing manager.
     static std::unique_ptr<X11ClickCatcher> create();
     ~X11ClickCatcher() override;
 

@@ -52,6 +52,42 @@ QList<xcb_window_t> stack(xcb_connection_t* connection, xcb_window_t root)
     return windows;
 }
 
+// A compositing manager, as far as clients can tell: the owner of the screen's _NET_WM_CM_S0,
+// until it goes.
+class CompositorStandIn
+{
+  public:
+    CompositorStandIn()
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const xcb_window_t window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        own(window);
+    }
+    ~CompositorStandIn()
+    {
+        // Given up before going, so that no other client's request can come before it.
+        own(XCB_NONE);
+        xcb_disconnect(m_connection);
+    }
+    CompositorStandIn(const CompositorStandIn&) = delete;
+    CompositorStandIn& operator=(const CompositorStandIn&) = delete;
+
+  private:
+    void own(xcb_window_t owner)
+    {
+        xcb_set_selection_owner(m_connection, owner, internAtom(m_connection, "_NET_WM_CM_S0"),
+                                XCB_CURRENT_TIME);
+        // A round trip: the server has done it.
+        std::free(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+    xcb_connection_t* m_connection;
+};
+
 bool clickAt(int x, int y, int button = 1)
 {
     return pressPlayPause({QStringLiteral("mousemove"), QString::number(x), QString::number(y),
@@ -65,7 +101,9 @@ class X11ClickCatcherTest : public QObject
     Q_OBJECT
 
   private slots:
+    void initTestCase() { m_compositor = std::make_unique<CompositorStandIn>(); }
     void init() { qputenv("WAYLAND_DISPLAY", "wayland-0"); }
+    void onlyForAnXClientOfAWaylandDesktop_data();
     void onlyForAnXClientOfAWaylandDesktop();
     void only32BitVisualsAreSeeThrough();
     void coversTheScreenJustBelowTheWindow();
@@ -74,16 +112,36 @@ class X11ClickCatcherTest : public QObject
   private:
     xcb_connection_t* connection() const { return applicationXcbScreen()->connection; }
     xcb_window_t root() const { return xcbScreen(*applicationXcbScreen())->root; }
+
+    std::unique_ptr<CompositorStandIn> m_compositor;
 };
+
+void X11ClickCatcherTest::onlyForAnXClientOfAWaylandDesktop_data()
+{
+    QTest::addColumn<QByteArray>("waylandDisplay");
+    QTest::addColumn<bool>("composited");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("an X11 desktop") << QByteArray() << true << false;
+    QTest::newRow("WAYLAND_DISPLAY empty") << QByteArray("") << true << false;
+    // There it would be black.
+    QTest::newRow("no compositing manager") << QByteArray("wayland-0") << false << false;
+    QTest::newRow("a Wayland desktop") << QByteArray("wayland-0") << true << true;
+}
 
 void X11ClickCatcherTest::onlyForAnXClientOfAWaylandDesktop()
 {
-    qunsetenv("WAYLAND_DISPLAY");
-    QVERIFY(!X11ClickCatcher::create());
-    qputenv("WAYLAND_DISPLAY", "");
-    QVERIFY(!X11ClickCatcher::create());
-    qputenv("WAYLAND_DISPLAY", "wayland-0");
-    QVERIFY(X11ClickCatcher::create());
+    QFETCH(QByteArray, waylandDisplay);
+    QFETCH(bool, composited);
+    QFETCH(bool, made);
+    if (waylandDisplay.isNull())
+        qunsetenv("WAYLAND_DISPLAY");
+    else
+        qputenv("WAYLAND_DISPLAY", waylandDisplay);
+    if (!composited)
+        m_compositor.reset();
+    QCOMPARE(bool(X11ClickCatcher::create()), made);
+    if (!m_compositor)
+        m_compositor = std::make_unique<CompositorStandIn>();
 }
 
 void X11ClickCatcherTest::only32BitVisualsAreSeeThrough()

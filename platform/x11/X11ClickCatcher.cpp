@@ -110,11 +110,19 @@ void X11ClickCatcher::cover(const QWindow* window)
                                           static_cast<quint32>(window->winId()),
                                           XCB_STACK_MODE_BELOW};
     std::free(root);
-    xcb_configure_window(m_connection, m_window,
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                             XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_SIBLING |
-                             XCB_CONFIG_WINDOW_STACK_MODE,
-                         geometry.data());
+    const xcb_void_cookie_t placed = xcb_configure_window_checked(
+        m_connection, m_window,
+        XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+            XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
+        geometry.data());
+    // Anywhere but right below the window, the cover could lie over it and take its clicks.
+    if (xcb_generic_error_t* error = xcb_request_check(m_connection, placed)) {
+        qCWarning(lcTray) << "the popover's click catcher could not go below it, error"
+                          << error->error_code;
+        std::free(error);
+        uncover();
+        return;
+    }
     xcb_map_window(m_connection, m_window);
     xcb_flush(m_connection);
     m_covering = true;

@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QRasterWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 #include <cstdlib>
@@ -107,6 +108,7 @@ class X11ClickCatcherTest : public QObject
     void onlyForAnXClientOfAWaylandDesktop();
     void only32BitVisualsAreSeeThrough();
     void coversTheScreenJustBelowTheWindow();
+    void noCoverWhereItCannotGoBelowTheWindow();
     void pressesAreToldUntilUncovered();
 
   private:
@@ -182,6 +184,25 @@ void X11ClickCatcherTest::coversTheScreenJustBelowTheWindow()
                  windows.indexOf(static_cast<xcb_window_t>(popover.winId())));
     }
     catcher->uncover();
+    QVERIFY(!catcher->isCovering());
+    QVERIFY(!seen(connection(), catcher->coverWindow()).mapped);
+}
+
+void X11ClickCatcherTest::noCoverWhereItCannotGoBelowTheWindow()
+{
+    // A window inside another has no place in the screen's stack: a cover anywhere else could
+    // lie over it.
+    const auto catcher = X11ClickCatcher::create();
+    QRasterWindow frame;
+    frame.setGeometry(400, 40, 200, 100);
+    QRasterWindow inside(&frame);
+    inside.setGeometry(10, 10, 50, 50);
+    frame.show();
+    inside.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&inside));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("could not go below it, error 8$")));
+    catcher->cover(&inside);
     QVERIFY(!catcher->isCovering());
     QVERIFY(!seen(connection(), catcher->coverWindow()).mapped);
 }

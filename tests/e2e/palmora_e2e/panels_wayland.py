@@ -14,6 +14,7 @@ listener does, and both take screenshots with the compositor's own tools:
     host.screenshot("name")          # artifact name.png
     host.panel_rect()                # the panel's Geometry, as the compositor tells it
     host.restart_panel()             # the panel ends as in a crash, and starts again
+    host.window_rect("title")        # sway: the Geometry of its window of that title
 
 sway refuses to run as root, so sway and waybar run as a throwaway system user (made on first
 use), in dirs of their own; the session bus admits that user, and XWayland admits ours.

@@ -1,6 +1,7 @@
 #include "app/ThePopover.h"
 
 #include "platform/qt/WindowPopover.h"
+#include "platform/x11/X11ClickCatcher.h"
 #include "platform/x11/X11WorkArea.h"
 
 #include <QScreen>
@@ -16,7 +17,9 @@ Popover& thePopover()
         WindowPopover::WorkArea workArea;
         if (x11)
             workArea = [x11](const QScreen* screen) { return x11->workArea(screen); };
-        return new WindowPopover(workArea);
+        // An X client of a Wayland desktop hears of no click beside the popover but through a
+        // catcher of its own.
+        return new WindowPopover(workArea, X11ClickCatcher::create());
     }();
     return *popover;
 }

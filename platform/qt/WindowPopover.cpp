@@ -21,12 +21,12 @@
 
 namespace {
 
-// The popup window; tells its owner each time it goes off screen, whoever closed it, and each
-// time its size changes.
+// The popup window; tells its owner each time it goes off screen, whoever closed it (and whether
+// the window system did), and each time its size changes.
 class PopupWindow : public QWidget
 {
   public:
-    PopupWindow(std::function<void()> hidden, std::function<void()> resized)
+    PopupWindow(std::function<void(bool)> hidden, std::function<void()> resized)
         : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint)
         , m_hidden(std::move(hidden))
         , m_resized(std::move(resized))
@@ -49,8 +49,7 @@ class PopupWindow : public QWidget
     void hideEvent(QHideEvent* event) override
     {
         QWidget::hideEvent(event);
-        if (!event->spontaneous())
-            m_hidden();
+        m_hidden(event->spontaneous());
     }
 
     void resizeEvent(QResizeEvent* event) override
@@ -60,7 +59,7 @@ class PopupWindow : public QWidget
     }
 
   private:
-    std::function<void()> m_hidden;
+    std::function<void(bool)> m_hidden;
     std::function<void()> m_resized;
 };
 
@@ -121,13 +120,23 @@ QPalette lightPalette()
     return palette;
 }
 
-WindowPopover::WindowPopover(WorkArea workArea, QObject* parent)
+WindowPopover::WindowPopover(WorkArea workArea,
+                             std::unique_ptr<ClickCatcher> catcher,
+                             QObject* parent)
     : Popover(parent)
     , m_workArea(std::move(workArea))
-    , m_window(new PopupWindow([this] { emit closed(); }, [this] { keepInPlace(); }))
+    , m_catcher(std::move(catcher))
+    , m_window(new PopupWindow([this](bool spontaneous) { hidden(spontaneous); },
+                               [this] { keepInPlace(); }))
     , m_focusRing(new FocusRing(m_window))
 {
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &WindowPopover::focusMoved);
+    if (m_catcher) {
+        connect(m_catcher.get(), &ClickCatcher::pressed, this, [this] {
+            qCDebug(lcTray) << "popover closed: a click beside it";
+            close();
+        });
+    }
     m_window->setObjectName(QStringLiteral("palmoraPopover"));
     m_window->setWindowRole(QString::fromLatin1(kWindowRole));
     m_window->setPalette(lightPalette());
@@ -188,6 +197,13 @@ void WindowPopover::showRelativeTo(const PopoverAnchor& anchor)
                     << anchor.icon << "pointer" << evidence.pointer.value_or(QPoint())
                     << "work area" << area.workArea;
     m_focused = m_window->isVisible() && QGuiApplication::focusWindow() == m_window->windowHandle();
+    if (m_catcher) {
+        // The popover goes to the top first, so that the catcher goes right below it; mapped
+        // before the popover, it is under it on compositors that stack by the order of mapping.
+        m_window->winId();
+        m_window->raise();
+        m_catcher->cover(m_window->windowHandle());
+    }
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -200,6 +216,15 @@ void WindowPopover::showRelativeTo(const PopoverAnchor& anchor)
 void WindowPopover::close()
 {
     m_window->close();
+}
+
+void WindowPopover::hidden(bool spontaneous)
+{
+    // Not one click more may land on the catcher once the popover is gone.
+    if (m_catcher)
+        m_catcher->uncover();
+    if (!spontaneous)
+        emit closed();
 }
 
 void WindowPopover::keepInPlace()

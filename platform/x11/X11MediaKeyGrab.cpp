@@ -1,5 +1,7 @@
 #include "platform/x11/X11MediaKeyGrab.h"
 
+#include "platform/x11/XcbHelpers.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <array>
@@ -96,11 +98,8 @@ void X11MediaKeyGrab::release()
 
 bool X11MediaKeyGrab::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    if (!m_grabbed || eventType != "xcb_generic_event_t")
-        return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    const quint8 type = event->response_type & 0x7F;
-    if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
+    const quint8 type = xcbEventType(eventType, message);
+    if (!m_grabbed || (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE))
         return false;
     // Press and release events share one layout. The event names the root window, or one of
     // ours while it holds the keyboard (the open popover): either way the press is ours alone.

@@ -1,5 +1,6 @@
 #include "platform/x11/XcbHelpers.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdlib>
@@ -28,6 +29,13 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
     const xcb_atom_t atom = reply->atom;
     std::free(reply);
     return atom;
+}
+
+quint8 xcbEventType(const QByteArray& eventType, const void* message)
+{
+    if (eventType != "xcb_generic_event_t")
+        return 0;
+    return static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7F;
 }
 
 xcb_screen_t* xcbScreen(const XcbScreen& screen)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QtGlobal>
 #include <optional>
 #include <xcb/xcb.h>
+
+class QByteArray;
 
 // The few things every X11 piece asks of the application's own X connection.
 
@@ -19,3 +22,7 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name);
 
 // The screen of that number; null when the server has none.
 xcb_screen_t* xcbScreen(const XcbScreen& screen);
+
+// The type of an event a native event filter is given (without the bit of an event another
+// client sent); 0 when it is no X event.
+quint8 xcbEventType(const QByteArray& eventType, const void* message);

@@ -5,16 +5,20 @@ XWayland, its icon in the top bar's status area:
 - the extension's watcher lists the item, and the top bar draws it in colour (not "..."), which
   the screenshot's crop shows enlarged;
 - the popover opens by itself at launch past the top bar, over the icon;
-- a click on the icon opens the extension's menu (it opens menus on a click), which closes the
-  popover, and whose first item, Show Palmora, opens the popover at the icon;
+- while it is shown, a click on the icon closes it, as a click beside any popup does: the click
+  goes no further, so the extension's menu does not open;
+- a click on the icon opens the extension's menu (it opens menus on a click), whose first item,
+  Show Palmora, opens the popover at the icon;
 - a double click activates the item with the click's screen position: the popover opens under
   it, past the bar;
 - after either, no busy pointer is left (the shell hands over an activation token each time);
+- a click elsewhere closes it: on the empty desktop, on the top bar away from the icon, and on
+  another X client's window; while it is shown, the top bar stays drawn and the desktop beside it
+  looks as it does without it;
 - the wheel over the icon turns MPRIS Volume, 5 % a notch; the menu's Pause and Play work;
 - the extension turned off and on again (the panel restarting) brings the icon back.
-A click elsewhere does not close the popover: it is an override-redirect X window, and the shell
-tells no X client of clicks on its own surfaces (nor gives such a window the keyboard, so Escape
-does not close it here either). That check is kept as an expected failure."""
+The popover is an override-redirect X window, which the shell never gives the keyboard, so
+Escape does not reach it here."""
 # e2e-timeout: 180
 # e2e-run-serial: GNOME Shell is heavy, and the extension tells a double click by its timing
 
@@ -24,7 +28,9 @@ import unittest
 from PIL import Image, ImageChops
 
 from palmora_e2e import scenario
-from palmora_e2e.real_panel import RealPanel
+from palmora_e2e.ocr import locate
+from palmora_e2e.panels_wayland import WIDTH
+from palmora_e2e.real_panel import RealPanel, find_icon
 from palmora_e2e.util import artifact_path, wait_until
 
 # Longer than GNOME's double click (400 ms): the next click is a click of its own.
@@ -35,7 +41,7 @@ REST = (600, 500)
 
 class OnGnome(RealPanel, unittest.TestCase):
     HOST = "gnome"
-    PROGRAMS = ("gnome-shell", "xprop")
+    PROGRAMS = ("gnome-shell", "xprop", "xev")
 
     def click_icon(self, double=False):
         icon = self.icon()
@@ -45,6 +51,10 @@ class OnGnome(RealPanel, unittest.TestCase):
             self.host.click(*centre)
         time.sleep(BETWEEN_CLICKS)
         return icon
+
+    def open_popover(self):
+        self.click_icon(double=True)
+        return self.wait_popover("a double click on the icon to open the popover")
 
     def close_menu(self):
         self.host.input.command("keysym", hex(self.host.ESCAPE))
@@ -76,7 +86,8 @@ class OnGnome(RealPanel, unittest.TestCase):
     def test_3_click_opens_the_menu_whose_show_palmora_opens_it(self):
         type(self).arrow = self.pointer_picture("arrow")
         self.click_icon()
-        self.wait_no_popover("the menu opening to close the popover")
+        self.wait_no_popover("a click on the icon to close the popover")
+        self.click_icon()
         self.click_menu_item("Show", "menu-show-palmora")
         icon = self.icon()
         popover = self.wait_popover("Show Palmora to open the popover")
@@ -88,8 +99,10 @@ class OnGnome(RealPanel, unittest.TestCase):
         if self.popover() is None:
             self.skipTest("the popover did not open")
         self.click_icon()
-        self.wait_no_popover("a click on the icon (its menu opening) to close the popover")
-        self.close_menu()
+        self.wait_no_popover("a click on the icon to close the popover")
+        # The click closed the popover and went no further: no menu is shown.
+        self.assertIsNone(locate(self.host.screenshot("after-second-click"), "Show",
+                                 self.menu_region()), "the click opened the menu")
 
     def test_5_double_click_opens_it_under_the_click(self):
         self.assertIsNone(self.popover())
@@ -100,13 +113,16 @@ class OnGnome(RealPanel, unittest.TestCase):
         self.host.screenshot("popover-from-double-click")
         self.assert_no_busy_pointer("after-double-click")
 
-    @unittest.expectedFailure
     def test_6_click_elsewhere_closes(self):
-        if self.popover() is None:
-            self.click_icon(double=True)
-            self.wait_popover("a double click on the icon to open the popover")
-        self.host.click(*REST)
-        self.wait_no_popover("a click on the desktop to close the popover")
+        if self.popover():
+            self.host.click(*REST)
+            self.wait_no_popover("a click on the desktop to close the popover")
+        self.check_click_closes(REST, "the desktop", see_through=True)
+        # The top bar is drawn over the click catcher: the shell does not take it for a
+        # fullscreen window, before which it would hide the bar.
+        self.assertIsNotNone(find_icon(artifact_path("beside-the-popover.png"), self.panel))
+        self.check_click_closes((WIDTH // 4, self.panel.height // 2), "the bar away from the icon")
+        self.check_x_client_click_closes()
 
     def test_7_wheel_turns_the_volume(self):
         self.check_wheel_turns_the_volume(self.icon())

@@ -14,6 +14,7 @@ listener does, and both take screenshots with the compositor's own tools:
     host.screenshot("name")          # artifact name.png
     host.panel_rect()                # the panel's Geometry, as the compositor tells it
     host.restart_panel()             # the panel ends as in a crash, and starts again
+    host.window_rect("title")        # sway: the Geometry of its window of that title
 
 sway refuses to run as root, so sway and waybar run as a throwaway system user (made on first
 use), in dirs of their own; the session bus admits that user, and XWayland admits ours.
@@ -216,6 +217,17 @@ class SwayPanel(CompositorHost):
         out = subprocess.run(["swaymsg", "-s", self.ipc_socket, "-r", "-t", kind],
                              capture_output=True, text=True, check=True, timeout=10).stdout
         return json.loads(out)
+
+    def window_rect(self, title):
+        """The Geometry of sway's window of that title, or None while it has none."""
+        nodes = [self.swaymsg("get_tree")]
+        while nodes:
+            node = nodes.pop()
+            if node.get("type") in ("con", "floating_con") and node.get("name") == title:
+                rect = node["rect"]
+                return Geometry(rect["x"], rect["y"], rect["width"], rect["height"])
+            nodes += node.get("nodes", []) + node.get("floating_nodes", [])
+        return None
 
     def panel_rect(self):
         """waybar's band along the top: the output less the focused workspace's area, which

@@ -7,8 +7,10 @@ listener sees the panel:
 
 RealPanel starts the desktop, the station and the app once for the class, and offers: where the
 icon is drawn (found in a screenshot of the panel by the palm's green), the popover's geometry
-on the XWayland display, the watcher's own list of items, MPRIS Volume and PlaybackStatus, and
-the assertions on where the popover opens.
+on the XWayland display, the watcher's own list of items, MPRIS Volume and PlaybackStatus, the
+assertions on where the popover opens, and another program's X window (xev, which logs the
+presses it gets) to click on. The scenario's class says how the listener opens the popover
+(open_popover).
 """
 
 import re
@@ -16,10 +18,11 @@ import shutil
 import time
 import unittest
 
-from PIL import Image
+from PIL import Image, ImageChops
 
 from . import scenario
 from .dbus import BusClient
+from .child import Child
 from .ocr import locate
 from .desktop import HeadlessDesktop
 from .proc import App, demo_station_binary
@@ -38,6 +41,13 @@ PLAYER = "org.mpris.MediaPlayer2.Player"
 NEAR_THE_PANEL = 40
 # The palm's leaves (#47cc57 in the icon's SVG) stand out from every panel's own colours.
 LEAF_MARGIN = (40, 20)  # green over red, green over blue
+# Where the desktop's banners (GNOME's notifications) end, and how far the shadow the compositor
+# draws around the popover reaches.
+BELOW_BANNERS = 150
+SHADOW = 40
+# The title of xev's window, and what it logs of a press.
+X_CLIENT_TITLE = "Event Tester"
+X_CLIENT_PRESS = "ButtonPress event"
 
 
 def _is_leaf(rgb):
@@ -186,13 +196,70 @@ class RealPanel:
             wait_until(lambda: self.volume() == expected, timeout=5,
                        what=f"Volume {expected} after a notch {'down' if steps > 0 else 'up'}")
 
+    def menu_region(self):
+        """Where the host shows its menu of the item: near the icon, at the right end of the
+        top."""
+        return Geometry(self.panel.width // 2, 0, self.panel.width // 2, self.panel.width // 4)
+
     def click_menu_item(self, label, name):
         """Clicks the item `label` of the host's own menu of the item, which only the screen
-        shows (artifact `name`.png): near the icon, at the right end of the top."""
-        region = Geometry(self.panel.width // 2, 0, self.panel.width // 2, self.panel.width // 4)
-        point = wait_until(lambda: locate(self.host.screenshot(name), label, region), timeout=5,
-                           interval=0.2, what=f"the menu's {label} on the screen")
+        shows (artifact `name`.png)."""
+        point = wait_until(lambda: locate(self.host.screenshot(name), label, self.menu_region()),
+                           timeout=5, interval=0.2, what=f"the menu's {label} on the screen")
         self.host.click(*point)
+
+    def open_popover(self):
+        """Opens the popover as a listener does on this host; returns its geometry."""
+        raise NotImplementedError
+
+    def check_click_closes(self, point, where, see_through=False):
+        """A click at `point` (on `where`) while the popover is shown closes it. With
+        `see_through`, the screen beside the shown popover is also drawn as it is once it is
+        closed: the click catcher over it shows nothing (artifacts beside-the-popover.png and
+        beside-the-popover-closed.png)."""
+        popover = self.open_popover()
+        shown = None
+        if see_through:
+            # The pointer where it clicks, in both pictures.
+            self.host.move(*point)
+            time.sleep(0.2)
+            shown = self.host.screenshot("beside-the-popover")
+        self.host.click(*point)
+        self.wait_no_popover(f"a click on {where} to close the popover")
+        if shown:
+            closed = Image.open(self.host.screenshot("beside-the-popover-closed")).convert("RGB")
+            # Left of the popover and its shadow, below the banners a desktop shows at the top.
+            box = (0, BELOW_BANNERS, popover.x - SHADOW, closed.height)
+            changed = ImageChops.difference(Image.open(shown).convert("RGB").crop(box),
+                                            closed.crop(box)).getbbox()
+            self.assertIsNone(changed, f"beside the popover, {box} was drawn otherwise while it "
+                                       "showed (see beside-the-popover.png)")
+
+    def start_x_client(self):
+        """xev: another program's X window, managed by the desktop, whose log (artifact
+        xev.log) tells each press it gets; it ends with the test. Returns it and its window's
+        Geometry once shown."""
+        xev = Child(["stdbuf", "-oL", "xev", "-event", "button"], "xev",
+                    env={**self.desktop.env, **self.host.client_env}).start()
+        self.addCleanup(xev.stop)
+
+        def shown():
+            for window in self.x11.tree():
+                if window.name == X_CLIENT_TITLE and self.x11.is_mapped(window.wid):
+                    return window.geometry
+            return None
+        return xev, wait_until(shown, timeout=10, what="xev's window")
+
+    def check_x_client_click_closes(self):
+        """A click on another program's X window closes the popover and reaches nothing; once
+        the popover is closed, a click there reaches that window."""
+        xev, window = self.start_x_client()
+        time.sleep(0.5)  # the window manager done with placing and focusing it
+        self.check_click_closes(window.centre, "xev's window")
+        self.assertNotIn(X_CLIENT_PRESS, xev.log_text(), "the click went on to xev")
+        self.host.click(*window.centre)
+        wait_until(lambda: X_CLIENT_PRESS in xev.log_text(), timeout=5,
+                   what="xev to get a click once the popover is closed")
 
     def check_panel_restart(self):
         self.host.restart_panel()

@@ -50,6 +50,17 @@ QWidget* makeControls(QList<QToolButton*>& buttons)
     return content;
 }
 
+// A click catcher that keeps what the popover asked of it last.
+class FakeCatcher : public ClickCatcher
+{
+  public:
+    void cover(const QWindow* window) override { covered = window; }
+    void uncover() override { covered = nullptr; }
+    bool isCovering() const override { return covered; }
+
+    const QWindow* covered = nullptr;
+};
+
 } // namespace
 
 class WindowPopoverTest : public QObject
@@ -65,6 +76,8 @@ class WindowPopoverTest : public QObject
     void closeHidesAndSaysSoOnce();
     void keyboardGoingElsewhereClosesIt();
     void escapeCloses();
+    void catcherCoversItWhileShown_data();
+    void catcherCoversItWhileShown();
     void lightOnADarkDesktop();
     void tabWalksTheControlsWithARing();
     void returnAndSpacePressTheFocusedButton_data();
@@ -188,6 +201,40 @@ void WindowPopoverTest::escapeCloses()
 
     QTest::keyClick(popover.window(), Qt::Key_Escape);
     QTRY_VERIFY(!popover.isShown());
+    QCOMPARE(closed.size(), 1);
+}
+
+void WindowPopoverTest::catcherCoversItWhileShown_data()
+{
+    QTest::addColumn<QString>("closing");
+    QTest::newRow("closed") << QStringLiteral("close");
+    QTest::newRow("Escape") << QStringLiteral("escape");
+    QTest::newRow("a press on the catcher") << QStringLiteral("press");
+}
+
+void WindowPopoverTest::catcherCoversItWhileShown()
+{
+    QFETCH(QString, closing);
+    auto* catcher = new FakeCatcher();
+    WindowPopover popover({}, std::unique_ptr<ClickCatcher>(catcher));
+    popover.setContent(makeContent());
+    QSignalSpy closed(&popover, &Popover::closed);
+    popover.showRelativeTo({{}, QRect(500, 0, 24, 24)});
+    QVERIFY(QTest::qWaitForWindowExposed(popover.window()));
+    QCOMPARE(catcher->covered, popover.window()->windowHandle());
+
+    if (closing == QLatin1String("close"))
+        popover.close();
+    else if (closing == QLatin1String("escape"))
+        QTest::keyClick(popover.window(), Qt::Key_Escape);
+    else
+        emit catcher->pressed();
+    QTRY_VERIFY(!popover.isShown());
+    QCOMPARE(catcher->covered, nullptr);
+    QCOMPARE(closed.size(), 1);
+
+    // Closed, it takes no press for its own.
+    emit catcher->pressed();
     QCOMPARE(closed.size(), 1);
 }
 

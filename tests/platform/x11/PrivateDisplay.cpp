@@ -9,17 +9,28 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 #include <xcb/xcb.h>
 
 // Must come after Qt: Xlib's macros clash with Qt's names.
 #include <X11/XF86keysym.h>
 #include <X11/Xlib.h>
 
-PrivateDisplay::PrivateDisplay()
+PrivateDisplay::PrivateDisplay(const QStringList& serverOptions, Use use)
 {
     int fds[2];
     if (pipe(fds) != 0)
         return;
+    // Built before the fork: the child only execs.
+    std::vector<std::string> args{"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                                  "-nolisten", "tcp",        "-screen",
+                                  "0",         "640x480x24"};
+    for (const QString& option : serverOptions)
+        args.push_back(option.toStdString());
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
     const pid_t server = fork();
     if (server < 0) {
         close(fds[0]);
@@ -31,9 +42,7 @@ PrivateDisplay::PrivateDisplay()
         // Xvfb reports every display number it finds taken on the way.
         if (!freopen("/dev/null", "w", stderr))
             _exit(127);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-               "640x480x24", static_cast<char*>(nullptr));
+        execvp("Xvfb", argv.data());
         _exit(127);
     }
     close(fds[1]);
@@ -49,8 +58,11 @@ PrivateDisplay::PrivateDisplay()
         m_server = -1;
         return;
     }
-    qputenv("DISPLAY", QByteArray(":") + display.c_str());
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    m_name = QByteArray(":") + display.c_str();
+    if (use == Use::AsDefault) {
+        qputenv("DISPLAY", m_name);
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
 }
 
 PrivateDisplay::~PrivateDisplay()

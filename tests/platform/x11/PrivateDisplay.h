@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
 #include <QtGlobal>
 #include <sys/types.h>
@@ -7,20 +8,26 @@
 struct xcb_connection_t;
 
 // An X server of the test's own (Xvfb), so that grabs and synthetic key presses touch nothing
-// else. Create it before the application object: it points DISPLAY at itself and selects the
-// xcb platform. The server ends with the object.
+// else, started with the options given (as "-extension Composite"). Create the default one before
+// the application object: it points DISPLAY at itself and selects the xcb platform; one apart
+// leaves them, for a test that connects to it by name. The server ends with the object.
 class PrivateDisplay
 {
   public:
-    PrivateDisplay();
+    enum class Use { AsDefault, Apart };
+
+    explicit PrivateDisplay(const QStringList& serverOptions = {}, Use use = Use::AsDefault);
     ~PrivateDisplay();
     PrivateDisplay(const PrivateDisplay&) = delete;
     PrivateDisplay& operator=(const PrivateDisplay&) = delete;
 
     bool isRunning() const { return m_server > 0; }
+    // The display's name, as ":5".
+    QByteArray name() const { return m_name; }
 
   private:
     pid_t m_server = -1;
+    QByteArray m_name;
 };
 
 // The play/pause key's code on the application's X server (needs the GUI application).

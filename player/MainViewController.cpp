@@ -43,6 +43,7 @@ MainViewController::MainViewController(PlayerServices services, ViewLoader loade
     connect(&m_nowPlaying, &NowPlaying::trackStored, this, &MainViewController::trackStored);
     connect(&m_nowPlaying, &NowPlaying::trackToAnnounce, this, &MainViewController::announce);
     connect(&m_playback, &PlaybackIntent::trouble, this, &MainViewController::playbackTrouble);
+    connect(&m_playback, &PlaybackIntent::streamTitle, &m_nowPlaying, &NowPlaying::streamTitle);
     connect(&m_playback, &PlaybackIntent::playingChanged, this, [this](bool playing) {
         updateBtn();
         emit playingChanged(playing);

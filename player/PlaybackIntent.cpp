@@ -14,6 +14,7 @@ PlaybackIntent::PlaybackIntent(AudioPlayer& player,
           player, [this] { stream(m_streamURL); }, timers, std::move(jitter))
 {
     connect(&m_reconnector, &Reconnector::trouble, this, &PlaybackIntent::trouble);
+    connect(&player, &AudioPlayer::streamTitle, this, &PlaybackIntent::streamTitle);
 }
 
 PlaybackIntent::~PlaybackIntent() = default;

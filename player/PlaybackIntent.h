@@ -44,6 +44,8 @@ class PlaybackIntent : public QObject
     // What keeps the stream from playing while it is wanted ("" when nothing does), and what lies
     // behind it.
     void trouble(const QString& description, PlaybackFailure::Cause cause);
+    // The stream that plays says what is on air (AudioPlayer::streamTitle).
+    void streamTitle(const QString& text);
 
   private:
     AudioPlayer& m_player;

@@ -14,15 +14,21 @@ class DemoStation(Child):
     `<name>.log`, is kept across runs.
 
         station = DemoStation(desktop.env, track_length=600).start()
+
+    `icy_metaint` (audio bytes between in-band titles, 0 for none) and `burst_bytes` (the
+    backlog a new listener gets at once) pass to the station's options of those names.
     """
 
-    def __init__(self, env, port=0, name="demo-station", track_length=None, binary=None):
+    def __init__(self, env, port=0, name="demo-station", track_length=None, binary=None,
+                 icy_metaint=None, burst_bytes=None):
         binary = binary or demo_station_binary()
         if not binary:
             raise RuntimeError("PALMORA_DEMO_STATION is not set (CTest sets it)")
         args = [binary, "--port", port]
-        if track_length:
-            args += ["--track-length", track_length]
+        for option, value in (("--track-length", track_length), ("--icy-metaint", icy_metaint),
+                              ("--burst-bytes", burst_bytes)):
+            if value is not None:
+                args += [option, value]
         super().__init__(args, name, env=env, stdout=PIPE, append=True)
         self.ready_at = None
         self.base = self.station_id = self.port = None
@@ -52,6 +58,12 @@ class DemoStation(Child):
 
     def tone(self):
         return self.status()["current_track"]["tone_hz"]
+
+    def answers(self, status, path=None):
+        """How many answers of that HTTP status the station has logged so far, to `path` (the
+        status document's by default)."""
+        path = path or self.status_url.split(self.base, 1)[1]
+        return self.log_text().count(f"answer {status} GET {path}\n")
 
     def listeners(self):
         """How many times a listener has connected so far (the log is kept across runs, so

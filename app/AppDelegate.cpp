@@ -179,6 +179,8 @@ void AppDelegate::setupSessionEvents()
     if (!controller || !events)
         return;
     connect(events, &SessionEvents::networkBack, controller, &MainViewController::networkBack);
+    connect(events, &SessionEvents::soundOutputBack, controller,
+            &MainViewController::soundOutputBack);
     connect(events, &SessionEvents::aboutToSleep, controller, &MainViewController::aboutToSleep);
     connect(events, &SessionEvents::resumed, controller, &MainViewController::resumed);
 }

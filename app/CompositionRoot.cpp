@@ -52,6 +52,7 @@ CompositionRoot::CompositionRoot(Application& application,
                                      : nullptr)
     , m_autostart(xdgAutostartDirectory(), QCoreApplication::applicationFilePath())
     , m_sessionEvents(QDBusConnection::systemBus())
+    , m_soundWatch(QDBusConnection::sessionBus())
     , m_delegate(AppDelegate::Collaborators{
           m_defaults,
           m_crashReporter,
@@ -79,6 +80,8 @@ CompositionRoot::CompositionRoot(Application& application,
           &m_autostart,
       })
 {
+    QObject::connect(&m_soundWatch, &PulseSoundWatch::appeared, &m_sessionEvents,
+                     &SessionEvents::soundOutputBack);
     // The wheel over the tray icon turns the volume, 5 % a notch.
     QObject::connect(&m_delegate.statusItem(), &StatusItem::wheelTurned, &m_volume,
                      &Volume::stepBy);

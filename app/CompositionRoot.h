@@ -6,6 +6,7 @@
 #include "platform/dbus/DBusNotificationCenter.h"
 #include "platform/dbus/SystemSessionEvents.h"
 #include "platform/posix/TerminationSignals.h"
+#include "platform/pulse/PulseSoundWatch.h"
 #include "platform/qt/BoundedHttp.h"
 #include "platform/qt/QtHttpClient.h"
 #include "platform/update/AppcastUpdater.h"
@@ -58,6 +59,8 @@ class CompositionRoot
     std::unique_ptr<AppcastUpdater> m_updater; // none in a build without the update check
     XdgAutostart m_autostart;
     SystemSessionEvents m_sessionEvents;
+    // The sound server's return and its new outputs, told as session events.
+    PulseSoundWatch m_soundWatch;
     TerminationSignals m_terminationSignals;
     AppDelegate m_delegate;
     bool m_launched = false;

@@ -118,8 +118,13 @@ void MainViewController::mediaKeyTap(MediaKeyTap* /*tap*/, const MediaKeyEvent& 
 
 void MainViewController::networkBack()
 {
-    m_playback.retryNow();
+    m_playback.networkBack();
     m_nowPlaying.pollNow();
+}
+
+void MainViewController::soundOutputBack()
+{
+    m_playback.soundOutputBack();
 }
 
 void MainViewController::aboutToSleep()

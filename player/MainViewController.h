@@ -89,10 +89,12 @@ class MainViewController : public QObject, public MediaKeyDelegate
     void mediaKeyTap(MediaKeyTap* tap, const MediaKeyEvent& event) override;
     bool isPlaying() const { return m_playback.isPlaying(); }
 
-    // The session's life: the network back (a pending retry and the next poll happen now), the
-    // machine about to sleep (the stream stops) and waking (the stream starts afresh at the live
-    // point, the status is asked at once). None of them changes isPlaying().
+    // The session's life: the network back (a pending retry within a second, the next poll now),
+    // the sound output back (a pending retry now), the machine about to sleep (the stream stops)
+    // and waking (the stream starts afresh at the live point, the status is asked at once). None
+    // of them changes isPlaying().
     void networkBack();
+    void soundOutputBack();
     void aboutToSleep();
     void resumed();
 

@@ -5,13 +5,13 @@
 PlaybackIntent::PlaybackIntent(AudioPlayer& player,
                                QUrl streamURL,
                                const TimerFactory& timers,
-                               Reconnector::Jitter jitter,
+                               Backoff::Random random,
                                QObject* parent)
     : QObject(parent)
     , m_player(player)
     , m_streamURL(std::move(streamURL))
     , m_reconnector(
-          player, [this] { stream(m_streamURL); }, timers, std::move(jitter))
+          player, [this] { stream(m_streamURL); }, timers, std::move(random))
 {
     connect(&m_reconnector, &Reconnector::trouble, this, &PlaybackIntent::trouble);
     connect(&player, &AudioPlayer::streamTitle, this, &PlaybackIntent::streamTitle);
@@ -27,9 +27,14 @@ void PlaybackIntent::stream(const QUrl& address)
     m_player.play();
 }
 
-void PlaybackIntent::retryNow()
+void PlaybackIntent::networkBack()
 {
-    m_reconnector.retryNow();
+    m_reconnector.retrySoon(kNetworkBackSpread);
+}
+
+void PlaybackIntent::soundOutputBack()
+{
+    m_reconnector.retrySoon(std::chrono::milliseconds(0));
 }
 
 void PlaybackIntent::stopForSleep()

@@ -19,7 +19,7 @@ class PlaybackIntent : public QObject
     PlaybackIntent(AudioPlayer& player,
                    QUrl streamURL,
                    const TimerFactory& timers,
-                   Reconnector::Jitter jitter = {},
+                   Backoff::Random random = {},
                    QObject* parent = nullptr);
     ~PlaybackIntent() override;
 
@@ -30,8 +30,10 @@ class PlaybackIntent : public QObject
     void stream(const QUrl& address);
     void toggle();
 
-    // The network is back: a pending retry happens now.
-    void retryNow();
+    // The network is back: a pending retry happens within a second, at a random moment in it.
+    void networkBack();
+    // The sound server, or an output of it, appeared: a pending retry happens now.
+    void soundOutputBack();
     // The machine is about to sleep: the stream stops, so that nothing plays its old buffer on
     // waking, and no failure is retried meanwhile. The listener's wish stays as it is.
     void stopForSleep();

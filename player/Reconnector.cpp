@@ -1,7 +1,6 @@
 #include "player/Reconnector.h"
 
 #include "config/Logging.h"
-#include "player/Backoff.h"
 #include "player/Diagnostics.h"
 
 #include <QRandomGenerator>
@@ -9,17 +8,18 @@
 Reconnector::Reconnector(AudioPlayer& player,
                          std::function<void()> restart,
                          const TimerFactory& timers,
-                         Jitter jitter,
+                         Backoff::Random random,
                          QObject* parent)
     : QObject(parent)
     , m_restart(std::move(restart))
-    , m_jitter(jitter ? std::move(jitter)
-                      : Jitter([] { return QRandomGenerator::global()->generateDouble(); }))
+    , m_backoff(random ? std::move(random) : Backoff::Random([] {
+        return QRandomGenerator::global()->generateDouble();
+    }))
     , m_retry(timers("retry"))
     , m_steady(timers("steady audio"))
 {
     connect(m_retry.get(), &Timer::timeout, this, [this] {
-        qCDebug(lcPlayer) << "reconnecting, attempt" << m_attempt;
+        qCDebug(lcPlayer) << "reconnecting";
         m_restart();
     });
     connect(m_steady.get(), &Timer::timeout, this, [this] { m_steadyAudio = true; });
@@ -34,18 +34,33 @@ void Reconnector::setWanted(bool wanted)
     m_wanted = wanted;
     m_retry->stop();
     m_steady->stop();
-    m_attempt = 0;
+    m_backoff.restart();
     m_audioSinceFailure = false;
     m_steadyAudio = false;
+    m_mendedSpread.reset();
     setTrouble(QString());
 }
 
-void Reconnector::retryNow()
+void Reconnector::retrySoon(std::chrono::milliseconds spread)
 {
-    if (!m_retry->isActive())
+    if (!m_wanted)
         return;
+    m_backoff.restart();
+    if (m_retry->isActive())
+        retryWithin(spread);
+    else if (!m_audioSinceFailure)
+        m_mendedSpread = spread;
+}
+
+void Reconnector::retryWithin(std::chrono::milliseconds spread)
+{
+    const std::chrono::milliseconds delay = m_backoff.drawBelow(spread);
+    qCDebug(lcPlayer) << "retrying within" << delay.count() << "ms";
+    if (delay.count() > 0) {
+        m_retry->start(delay, false);
+        return;
+    }
     m_retry->stop();
-    m_attempt = 0;
     m_restart();
 }
 
@@ -59,20 +74,17 @@ void Reconnector::onFailure(const PlaybackFailure& failure)
         writeLine(failure.description);
     setTrouble(failure.description, failure.cause);
 
-    std::chrono::milliseconds delay = kSlowRetry;
-    if (failure.recoverable) {
-        if (m_steadyAudio) {
-            m_attempt = 0;
-            delay = std::chrono::milliseconds(0);
-        } else {
-            delay = backoffDelay(m_attempt, m_jitter());
-            // An attempt that gave some audio is no reason to wait longer next time.
-            if (!m_audioSinceFailure)
-                ++m_attempt;
-        }
+    std::chrono::milliseconds delay(0);
+    if (m_mendedSpread) {
+        delay = m_backoff.drawBelow(*m_mendedSpread);
+        m_mendedSpread.reset();
+    } else if (m_steadyAudio) {
+        m_backoff.restart();
+    } else {
+        delay = m_backoff.next(!failure.recoverable, !m_audioSinceFailure);
     }
     qCDebug(lcPlayer) << "playback failed:" << failure.description
-                      << (failure.recoverable ? "(recoverable)" : "(not recoverable)")
+                      << (failure.recoverable ? "(recoverable)" : "(rarely mended soon)")
                       << "- next attempt in" << delay.count() << "ms";
     m_audioSinceFailure = false;
     m_steadyAudio = false;
@@ -82,6 +94,7 @@ void Reconnector::onFailure(const PlaybackFailure& failure)
 void Reconnector::onAudioStarted()
 {
     m_audioSinceFailure = true;
+    m_mendedSpread.reset();
     m_steady->start(kSteadyAudio, false);
     setTrouble(QString());
 }

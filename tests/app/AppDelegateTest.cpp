@@ -124,6 +124,10 @@ void AppDelegateTest::sessionEventsReachThePlayerScreen()
     QCOMPARE(shell.player.calls, QStringList({"pause", "replace " + stream, "play"}));
     shell.sessionEvents.bringNetworkBack();
     QCOMPARE(shell.http.urls.size(), asked + 2); // one poll on waking, one on the network's return
+    shell.player.calls.clear();
+    shell.player.fail(QStringLiteral("No sound output could be opened."));
+    shell.sessionEvents.bringSoundOutputBack();
+    QCOMPARE(shell.player.calls, QStringList({"replace " + stream, "play"}));
     QVERIFY(shell.delegate->contentViewController()->isPlaying());
 }
 

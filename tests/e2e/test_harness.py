@@ -21,7 +21,7 @@ from palmora_e2e.dbus import (NOTIFICATIONS_NAME, NOTIFICATIONS_PATH, WATCHER_NA
                               BusClient, NotificationRecorder, StatusNotifierWatcher)
 from palmora_e2e.desktop import NULL_SINK, STATE_VARIABLE, HeadlessDesktop
 from palmora_e2e.proc import App, run_to_exit
-from palmora_e2e.util import Timeout, artifacts_dir
+from palmora_e2e.util import Timeout, artifacts_dir, wait_until
 from palmora_e2e.webserver import ScriptedHttpServer
 
 HERE = Path(__file__).resolve().parent
@@ -97,6 +97,24 @@ class FullDesktop(unittest.TestCase):
         out = self.desktop.run(["pactl", "info"], capture_output=True, text=True,
                                check=True).stdout
         self.assertIn(f"Default Sink: {NULL_SINK}", out)
+
+    def test_outputs_go_and_come_back_as_they_were(self):
+        def sinks():
+            return self.desktop.run(["pactl", "list", "short", "sinks"], capture_output=True,
+                                    text=True, check=True).stdout
+        self.desktop.remove_outputs()
+        self.assertEqual(sinks().strip(), "")
+        self.desktop.restore_outputs()
+        self.assertIn(NULL_SINK, sinks())
+        self.test_null_sink_is_the_default()
+        tone = artifacts_dir() / "tone-outputs.raw"
+        subprocess.run(["sox", "-n", "-t", "raw", "-r", str(RATE), "-e", "signed", "-b", "16",
+                        "-c", "2", str(tone), "synth", "3", "sine", "440"], check=True)
+        with Child(["pacat", "--format=s16le", f"--rate={RATE}", "--channels=2", str(tone)],
+                   "harness-pacat", env=self.desktop.env):
+            streams = wait_until(self.desktop.streams_into_null_sink, timeout=5,
+                                 what="pacat's stream in the null sink")
+        self.assertEqual(streams, ["pacat"])
 
     def test_recording_hears_silence_then_a_tone_when_it_plays(self):
         with Recorder(self.desktop.env, "harness-tone") as recorder:

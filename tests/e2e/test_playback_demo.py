@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Playback against the local demo station, heard at the null sink's monitor: start-up plays
 the station's tone, a station that goes away and comes back is heard again without a click,
-and a stream that is not there is reported once and not retried."""
+and a stream that is not there is reported once and asked for again every second or two at
+first, never in a tight loop."""
 # e2e-timeout: 240
 # e2e-fixtures: e2e_desktop
 # e2e-run-serial
@@ -133,7 +134,7 @@ class DemoStationPlayback(unittest.TestCase):
         # One line for the outage, however many attempts it took.
         self.assertEqual(len(playback_lines(app)), 1, f"standard output: {playback_lines(app)}")
 
-    def test_missing_stream_is_reported_once_and_retried_only_slowly(self):
+    def test_missing_stream_is_reported_once_and_retried_on_the_back_off(self):
         station = DemoStation(self.desktop.env).start()
         self.addCleanup(station.stop)
         proxy = CountingProxy(station.port)
@@ -141,13 +142,16 @@ class DemoStationPlayback(unittest.TestCase):
         missing = f"http://127.0.0.1:{proxy.port}/no-such-station/listen"
         app = self.launch(station, stream_url=missing)
         app.wait_for_output(r"\S", timeout=10, stream="stdout")
-        # Longer than the first three steps of the quick schedule (1 + 2 + 4 s): a missing stream
-        # is asked for again only after a minute.
+        # The first waits are 1 to 2 s each (a 404 is what a mount answers while its source
+        # reconnects), so in 8 s the stream is asked for three to nine times.
         time.sleep(8)
         lines = playback_lines(app)
         self.assertEqual(len(lines), 1, f"standard output: {lines}")
         self.assertIn("Not Found", lines[0])
-        self.assertEqual(proxy.request_lines, ["GET /no-such-station/listen HTTP/1.1"])
+        requests = proxy.request_lines
+        self.assertEqual(set(requests), {"GET /no-such-station/listen HTTP/1.1"})
+        self.assertGreaterEqual(len(requests), 3, requests)
+        self.assertLessEqual(len(requests), 9, requests)
         self.assertTrue(app.running())
 
 

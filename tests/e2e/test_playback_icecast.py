@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Playback from a real Icecast 2 server fed by ffmpeg: an MP3 mount and an Ogg Vorbis mount
-each play their tone at the null sink."""
+each play their tone at the null sink; a mount whose source goes for 20 s (the server answers 404
+meanwhile) is heard again within 10 s of the source's return."""
 # e2e-timeout: 180
 # e2e-fixtures: e2e_desktop
 
@@ -18,6 +19,8 @@ from palmora_e2e.webserver import ScriptedHttpServer
 
 # A mount that has just started holds little audio, so the first sound takes a few seconds.
 FIRST_AUDIO_SECONDS = 20.0
+SOURCE_AWAY_SECONDS = 20.0
+HEARD_AFTER_SOURCE_RETURNS = 10.0
 MOUNTS = {
     # mount: (tone in Hz, ffmpeg output options)
     "/palmora.mp3": (440, ["-c:a", "libmp3lame", "-b:a", "128k",
@@ -76,6 +79,29 @@ class IcecastPlayback(unittest.TestCase):
 
     def test_ogg_vorbis_mount_plays(self):
         self.assertMountPlays("/palmora.ogg")
+
+    def test_source_reconnecting(self):
+        mount = "/reconnecting.mp3"
+        source = self.icecast.feed(mount, 440, MOUNTS["/palmora.mp3"][1])
+        self.icecast.wait_for_mounts([mount])
+        with Recorder(self.desktop.env, "source-reconnecting") as recorder:
+            app = App(self.desktop.env, ["--stream-url", self.icecast.url(mount),
+                                         "--status-url", self.status.url("/status")],
+                      name="palmora-source-reconnecting")
+            with app:
+                recorder.wait_for_sound(timeout=FIRST_AUDIO_SECONDS)
+                source.stop()
+                gone = time.monotonic()
+                recorder.wait_for_silence(timeout=15, since=gone)
+                time.sleep(SOURCE_AWAY_SECONDS)
+                source.start()
+                back = time.monotonic()
+                heard = recorder.wait_for_sound(timeout=HEARD_AFTER_SOURCE_RETURNS + 20,
+                                                since=back)
+                self.assertTrue(app.running())
+        print(f"\n{mount}: heard {heard - back:.2f} s after its source returned from "
+              f"{back - gone:.0f} s away; output {app.stdout().splitlines()}")
+        self.assertLessEqual(heard - back, HEARD_AFTER_SOURCE_RETURNS)
 
 
 if __name__ == "__main__":

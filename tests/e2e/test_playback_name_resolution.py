@@ -30,9 +30,10 @@ from palmora_e2e.proc import demo_station_binary
 
 STATION_NAME = "radio.palmora.test"
 DNS_AFTER = 6.0
-# Attempts come 1, 2, 4 then 8 s apart (each up to a tenth shorter): a server up at 6 s is found
-# by the attempt at about 7 s, or at the latest by the one after, 8 s later.
-HEARD_WITHIN = 8.0 + 4.0
+# Attempts come 1 to 2 s apart until the waits add up to 6 s, then a third of the waiting so far
+# apart: a server up at 6 s is found by an attempt within 2.5 s; the rest is slack for a busy
+# machine.
+HEARD_WITHIN = 2.5 + 4.0
 INSIDE = "--inside-namespace"
 
 

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """A hotel network's login portal answers the stream address with an HTML page (200, text/html)
-for ten seconds, then lets the stream through: sound returns on the next slow retry, without a
+for ten seconds, then lets the stream through: sound returns within 8 s of that, without a
 toggle."""
 # e2e-timeout: 150
 
@@ -13,11 +13,11 @@ from palmora_e2e.recovery import refused_then_plays
 
 
 class PortalPageForAWhile(unittest.TestCase):
-    def test_sound_returns_on_the_slow_retry(self):
+    def test_sound_returns_soon_after_the_portal(self):
         scenario.require_app()
         if not demo_station_binary():
             self.skipTest("the demo station is not built")
-        refused_then_plays(self, PORTAL)
+        refused_then_plays(self, PORTAL, refuse_seconds=10.0, silence_at_most=8.0)
 
 
 if __name__ == "__main__":

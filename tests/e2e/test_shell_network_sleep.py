@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """Network and sleep, from a NetworkManager and a logind of our own on a private system bus:
-when the network is back after an outage, the stream's pending retry comes at once instead of
-at the end of its back-off; before sleep the stream stops (the sink falls silent), and on waking
+when the network is back after an outage, the stream's pending retry comes within a second
+instead of at the end of its back-off; before sleep the stream stops (the sink falls silent), and on waking
 it restarts at once on a fresh connection, with sound following. The listener's wish to play
 ("Playing" on the desktop's media controls) never changes."""
-# e2e-timeout: 240
+# e2e-timeout: 270
 
 import socket
 import threading
@@ -28,10 +28,14 @@ NM_CONNECTED_GLOBAL = 70
 SOUND_TIMEOUT = 15.0
 # Attempts closer together than this are one attempt (the stream source retries by itself).
 SAME_ATTEMPT = 0.5
-# A gap this long means the back-off has reached 4 s: the next wait is about 8 s.
-LONG_GAP = 3.5
-# How soon the reaction must come.
+# A gap this long means the back-off's step has reached 5 s: steps only grow during an outage, and
+# a wait is at least half its step, so the next attempt would come 2 s later at the earliest.
+LONG_GAP = 5.0
+BACKOFF_AT_LEAST = LONG_GAP / 2 - SAME_ATTEMPT
+# How soon the reaction must come: on waking at once; on the network's return at a random moment
+# within a second (so that a city's listeners do not all reconnect in the same instant).
 AT_ONCE = 1.0
+NETWORK_BACK_WITHIN = 1.5
 # How long a sleeping app must stay silent.
 ASLEEP_SECONDS = 3.0
 
@@ -169,23 +173,23 @@ class NetworkAndSleep(unittest.TestCase):
                 starts = proxy.attempts(since=down_at)
                 gaps = [b - a for a, b in zip(starts, starts[1:])]
                 return gaps and gaps[-1] >= LONG_GAP and starts[-1]
-            last_attempt = wait_until(long_wait_pending, timeout=40, interval=0.05,
-                                      what="the retry back-off to reach 4 s")
+            last_attempt = wait_until(long_wait_pending, timeout=70, interval=0.05,
+                                      what="the retry back-off to reach 5 s")
             print(f"\nretries during the outage at "
                   f"{[round(t - down_at, 1) for t in proxy.attempts(since=down_at)]} s")
 
             proxy.open_gate()
             online_at = time.monotonic()
             self.services.network(NM_CONNECTED_GLOBAL)
-            wait_until(lambda: proxy.forwarded_since(online_at), timeout=AT_ONCE, interval=0.02,
-                       what="a connection within a second of the network's return")
+            wait_until(lambda: proxy.forwarded_since(online_at), timeout=NETWORK_BACK_WITHIN,
+                       interval=0.02, what="a connection soon after the network's return")
             connected = proxy.forwarded_since(online_at)[0] - online_at
             heard = recorder.wait_for_sound(timeout=SOUND_TIMEOUT, since=online_at)
         print(f"connection {connected:.2f} s and sound {heard - online_at:.2f} s after the "
               f"network came back; the back-off would have waited until "
-              f"{last_attempt + 2 * LONG_GAP - online_at:.1f} s or later")
-        # Without the network's word the next attempt would have come after the 8 s wait.
-        self.assertLess(online_at, last_attempt + 2 * LONG_GAP - AT_ONCE)
+              f"{last_attempt + BACKOFF_AT_LEAST - online_at:.1f} s or later")
+        # Without the network's word the next attempt could not have come so soon.
+        self.assertLess(online_at, last_attempt + BACKOFF_AT_LEAST - NETWORK_BACK_WITHIN)
         self.assertEqual(self.status(), "Playing")
         self.assertTrue(app.running())
 

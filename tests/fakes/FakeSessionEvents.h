@@ -9,6 +9,7 @@ class FakeSessionEvents : public SessionEvents
     using SessionEvents::SessionEvents;
 
     void bringNetworkBack() { emit networkBack(); }
+    void bringSoundOutputBack() { emit soundOutputBack(); }
     void sleep() { emit aboutToSleep(); }
     void wake() { emit resumed(); }
 };

@@ -3,8 +3,10 @@
 #include "player/ShareLinks.h"
 #include "player/TextCase.h"
 
+#include <QMap>
 #include <QTest>
 #include <QUrl>
+#include <random>
 
 using namespace std::chrono_literals;
 
@@ -19,6 +21,7 @@ class PureLogicTest : public QObject
     void decodesMediaKeys();
     void backoffSchedule_data();
     void backoffSchedule();
+    void backoffSpreadsPlayersDroppedTogether();
     void percentEncodes_data();
     void percentEncodes();
     void buildsShareLinks();
@@ -62,28 +65,59 @@ void PureLogicTest::decodesMediaKeys()
 
 void PureLogicTest::backoffSchedule_data()
 {
-    QTest::addColumn<int>("attempt");
-    QTest::addColumn<double>("jitter");
+    QTest::addColumn<qint64>("outageMs");
+    QTest::addColumn<bool>("persistent");
+    QTest::addColumn<double>("draw");
     QTest::addColumn<qint64>("expectedMs");
 
-    QTest::newRow("first") << 0 << 0.0 << qint64(1000);
-    QTest::newRow("second") << 1 << 0.0 << qint64(2000);
-    QTest::newRow("third") << 2 << 0.0 << qint64(4000);
-    QTest::newRow("fifth") << 4 << 0.0 << qint64(16000);
-    QTest::newRow("capped") << 5 << 0.0 << qint64(30000);
-    QTest::newRow("stays capped") << 60 << 0.0 << qint64(30000);
-    QTest::newRow("full jitter shortens by a tenth") << 0 << 1.0 << qint64(900);
-    QTest::newRow("jitter never passes the cap") << 9 << 0.5 << qint64(28500);
-    QTest::newRow("jitter out of range is clamped") << 1 << 7.0 << qint64(1800);
-    QTest::newRow("negative attempt is the first") << -3 << 0.0 << qint64(1000);
+    QTest::newRow("first, shortest draw: half the step") << 0LL << false << 0.0 << 1000LL;
+    QTest::newRow("first, longest draw: the whole step") << 0LL << false << 1.0 << 2000LL;
+    QTest::newRow("a few seconds in: still the first step") << 5000LL << false << 0.5 << 1500LL;
+    QTest::newRow("then a third of the outage") << 9000LL << false << 1.0 << 3000LL;
+    QTest::newRow("twenty seconds in") << 21000LL << false << 0.5 << 5250LL;
+    QTest::newRow("capped at 30 s") << 600000LL << false << 1.0 << 30000LL;
+    QTest::newRow("half the cap at the shortest") << 600000LL << false << 0.0 << 15000LL;
+    QTest::newRow("rarely mended: first within seconds") << 0LL << true << 0.0 << 1000LL;
+    QTest::newRow("rarely mended: the same growth") << 21000LL << true << 0.5 << 5250LL;
+    QTest::newRow("rarely mended: capped at a minute") << 600000LL << true << 1.0 << 60000LL;
+    QTest::newRow("a draw out of range is clamped") << 0LL << false << 7.0 << 2000LL;
+    QTest::newRow("a negative draw is clamped") << 0LL << false << -1.0 << 1000LL;
 }
 
 void PureLogicTest::backoffSchedule()
 {
-    QFETCH(int, attempt);
-    QFETCH(double, jitter);
+    QFETCH(qint64, outageMs);
+    QFETCH(bool, persistent);
+    QFETCH(double, draw);
     QFETCH(qint64, expectedMs);
-    QCOMPARE(qint64(backoffDelay(attempt, jitter).count()), expectedMs);
+    const auto step = backoffStep(std::chrono::milliseconds(outageMs), persistent);
+    QCOMPARE(qint64(spreadWait(step, draw).count()), expectedMs);
+}
+
+void PureLogicTest::backoffSpreadsPlayersDroppedTogether()
+{
+    // Ten thousand players lose the station at the same moment; it is back a minute later. Each
+    // comes back with its first attempt after that: none of the seconds after the return may
+    // carry a wave of them, and none may wait past the longest step.
+    constexpr int kPlayers = 10000;
+    constexpr std::chrono::milliseconds kOutage = 60s;
+    std::mt19937 generator(7);
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    QMap<qint64, int> backInSecond;
+    std::chrono::milliseconds latest(0);
+    for (int player = 0; player < kPlayers; ++player) {
+        Backoff backoff([&] { return uniform(generator); });
+        std::chrono::milliseconds now(0);
+        while (now < kOutage)
+            now += backoff.next(false);
+        ++backInSecond[std::chrono::duration_cast<std::chrono::seconds>(now - kOutage).count()];
+        latest = std::max(latest, now - kOutage);
+    }
+    int peak = 0;
+    for (int count : std::as_const(backInSecond))
+        peak = std::max(peak, count);
+    QVERIFY2(peak <= kPlayers / 10, QByteArray::number(peak));
+    QVERIFY2(latest <= 30s, QByteArray::number(qint64(latest.count())));
 }
 
 void PureLogicTest::percentEncodes_data()

@@ -15,21 +15,40 @@ class SessionLifeTest : public QObject
     void networkBackStartsTheRetryScheduleAfresh();
 };
 
+namespace {
+
+// The network's return, and the moment within a second that a pending retry waits for.
+void networkBackWithinASecond(Screen& s)
+{
+    s.c().networkBack();
+    if (!s.retryTimer().isActive())
+        return;
+    QVERIFY(s.retryTimer().interval < 1s);
+    s.retryTimer().fire();
+}
+
+} // namespace
+
 void SessionLifeTest::playbackFollowsTheSession_data()
 {
     QTest::addColumn<bool>("playing");
-    // "fail" (a recoverable failure of the stream), "network", "sleep", "wake".
+    // "fail" (a recoverable failure of the stream), "network", "output" (the sound output back),
+    // "sleep", "wake".
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<bool>("retryPending");
 
     const QString replace = "replace " + kStream.toString();
-    QTest::newRow("network back: the pending retry now")
+    QTest::newRow("network back: the pending retry within a second")
         << true << QStringList{"fail", "network"} << QStringList{replace, "play"} << false;
     QTest::newRow("network back, nothing pending")
         << true << QStringList{"network"} << QStringList{} << false;
     QTest::newRow("network back while paused")
         << false << QStringList{"network"} << QStringList{} << false;
+    QTest::newRow("sound output back: the pending retry now")
+        << true << QStringList{"fail", "output"} << QStringList{replace, "play"} << false;
+    QTest::newRow("sound output back while paused")
+        << false << QStringList{"fail", "output"} << QStringList{} << false;
     QTest::newRow("sleep stops the stream")
         << true << QStringList{"sleep"} << QStringList{"pause"} << false;
     QTest::newRow("sleep cancels a pending retry")
@@ -65,7 +84,9 @@ void SessionLifeTest::playbackFollowsTheSession()
         if (step == QLatin1String("fail"))
             s.player.fail(QStringLiteral("connection dropped"));
         else if (step == QLatin1String("network"))
-            s.c().networkBack();
+            networkBackWithinASecond(s);
+        else if (step == QLatin1String("output"))
+            s.c().soundOutputBack();
         else if (step == QLatin1String("sleep"))
             s.c().aboutToSleep();
         else if (step == QLatin1String("wake"))
@@ -109,16 +130,16 @@ void SessionLifeTest::networkBackStartsTheRetryScheduleAfresh()
 {
     Screen s;
     s.c().view();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 12; ++i) {
         s.player.fail(QStringLiteral("connection dropped"));
         s.retryTimer().fire();
     }
     s.player.fail(QStringLiteral("connection dropped"));
-    QVERIFY(s.retryTimer().interval >= 7s); // the fourth wait: 8 s less the jitter
+    QVERIFY(s.retryTimer().interval > 2s); // twelve failed attempts: past the first step
 
-    s.c().networkBack();
+    networkBackWithinASecond(s);
     s.player.fail(QStringLiteral("connection dropped"));
-    QVERIFY(s.retryTimer().interval <= 1s);
+    QVERIFY(s.retryTimer().interval <= 2s);
 }
 
 QTEST_MAIN(SessionLifeTest)

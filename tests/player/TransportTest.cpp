@@ -81,24 +81,23 @@ void TransportTest::mediaKeys()
 void TransportTest::failureAtStart_data()
 {
     QTest::addColumn<bool>("recoverable");
-    QTest::addColumn<std::chrono::milliseconds>("retryAfter");
-    QTest::newRow("an output that would not open") << true << std::chrono::milliseconds(1000);
-    QTest::newRow("not a stream address") << false << std::chrono::milliseconds(60000);
+    QTest::newRow("an output that would not open") << true;
+    QTest::newRow("not a stream address") << false;
 }
 
 void TransportTest::failureAtStart()
 {
     QFETCH(bool, recoverable);
-    QFETCH(std::chrono::milliseconds, retryAfter);
 
     Screen s;
     OutputCapture out(STDOUT_FILENO);
     s.c().view();
     s.player.fail(QStringLiteral("no element handles this address"), recoverable);
     QCOMPARE(out.lines(), QStringList{"no element handles this address"});
+    // Whatever failed, the first retry comes within seconds.
     QVERIFY(s.retryTimer().isActive());
-    QVERIFY(s.retryTimer().interval <= retryAfter);
-    QVERIFY(s.retryTimer().interval >= retryAfter * 9 / 10);
+    QVERIFY(s.retryTimer().interval >= 1s);
+    QVERIFY(s.retryTimer().interval <= 2s);
     QVERIFY(s.c().isPlaying());
 }
 
@@ -109,7 +108,7 @@ void TransportTest::droppedStreamComesBackWhilePlaying()
     s.player.calls.clear();
 
     s.player.fail(QStringLiteral("connection dropped"));
-    QVERIFY(s.retryTimer().interval >= 900ms && s.retryTimer().interval <= 1s); // with jitter
+    QVERIFY(s.retryTimer().interval >= 1s && s.retryTimer().interval <= 2s); // with its spread
     s.retryTimer().fire();
     QCOMPARE(s.player.calls, QStringList({"replace " + kStream.toString(), "play"}));
     QVERIFY(s.c().isPlaying());

@@ -3,8 +3,8 @@
 Modules:
     desktop   HeadlessDesktop (Xvfb or weston, private session bus, tray host, notification
               daemon, sound server with a null sink, the accessibility bus on request): the one
-              way a scenario gets a desktop, its own or the CTest fixture's; and the fixture's
-              command line
+              way a scenario gets a desktop, its own or the CTest fixture's; the sound server and
+              its outputs stopped and started again; and the fixture's command line
     child     Child: how every program the harness runs is started (its log an artifact),
               waited for, and stopped by pid
     pids      process identity (pid and start time) and termination
@@ -26,7 +26,7 @@ Modules:
     system_bus   a private system bus with NetworkManager and logind stand-ins
     webserver a scriptable HTTP server on 127.0.0.1 (status documents and their faults)
     faultstream  a stream front that refuses (404, a portal page) or hangs up for the station
-    recovery  the shared check of a stream refused for a while, then heard on the slow retry
+    recovery  the shared check of a stream refused for a while, then heard soon after
     dns       a one-name DNS server for a network namespace of a scenario's own
     scenario  unittest entry point that prints a closing summary line
 

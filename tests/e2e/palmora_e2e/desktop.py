@@ -79,20 +79,30 @@ _BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Confi
 </busconfig>
 """
 
-# The loopback keeps a low-latency reader on the null sink's monitor at all times. Without it
-# an idle null sink renders in blocks of up to two seconds, so a recorder that connects gets
-# nothing for that long and the audio of that gap is lost.
-_PULSE_SCRIPT = "\n".join([
-    "load-module module-null-sink sink_name={sink} sink_properties=device.description=Palmora-null",
+# The sound server's outputs, loaded before its socket opens, and their routing after. The
+# loopback keeps a low-latency reader on the null sink's monitor at all times. Without it an idle
+# null sink renders in blocks of up to two seconds, so a recorder that connects gets nothing for
+# that long and the audio of that gap is lost.
+_PULSE_OUTPUTS = [
+    f"load-module module-null-sink sink_name={NULL_SINK}"
+    " sink_properties=device.description=Palmora-null",
     "load-module module-null-sink sink_name=palmora_tick"
     " sink_properties=device.description=Palmora-tick",
-    "load-module module-native-protocol-unix auth-anonymous=1 socket={socket}",
-    "set-default-sink {sink}",
-    "set-default-source {sink}.monitor",
-    "load-module module-loopback source={sink}.monitor sink=palmora_tick latency_msec=20"
+]
+_PULSE_ROUTING = [
+    f"set-default-sink {NULL_SINK}",
+    f"set-default-source {NULL_SINK}.monitor",
+    f"load-module module-loopback source={NULL_SINK}.monitor sink=palmora_tick latency_msec=20"
     " source_dont_move=true sink_dont_move=true",
+]
+_PULSE_SCRIPT = "\n".join([
+    *_PULSE_OUTPUTS,
+    "load-module module-native-protocol-unix auth-anonymous=1 socket={socket}",
+    *_PULSE_ROUTING,
     "",
 ])
+# What goes with the outputs when they go.
+_OUTPUT_MODULES = ("module-loopback", "module-null-sink")
 
 
 class DesktopError(RuntimeError):
@@ -227,6 +237,38 @@ class HeadlessDesktop:
         """Starts the sound server again, with the same sinks and socket; returns once ready."""
         self.processes["pulseaudio"].start(STARTUP_TIMEOUT)
 
+    def remove_outputs(self):
+        """Unloads every output of the sound server (the null sinks and the loopback), as when
+        the only USB or Bluetooth output goes; the server stays."""
+        if self.shared:
+            raise RuntimeError("the shared desktop's outputs are not this scenario's to remove")
+        modules = self._pactl("list", "short", "modules").splitlines()
+        for kind in _OUTPUT_MODULES:
+            for line in modules:
+                index, name, *_ = line.split("\t")
+                if name == kind:
+                    self._pactl("unload-module", index)
+
+    def restore_outputs(self):
+        """Loads the outputs again as the desktop started with them, the null sink the default."""
+        for command in (*_PULSE_OUTPUTS, *_PULSE_ROUTING):
+            self._pactl(*command.split())
+
+    def streams_into_null_sink(self):
+        """The application names of the streams that play (uncorked) into the null sink."""
+        sinks = [line.split("\t") for line in self._pactl("list", "short", "sinks").splitlines()]
+        index = next((fields[0] for fields in sinks if fields[1] == NULL_SINK), None)
+        names = []
+        for block in self._pactl("list", "sink-inputs").split("\n\n"):
+            fields = dict(re.findall(r"^\s*([\w.]+)(?::| =) \"?(.*?)\"?$", block, re.M))
+            if index is not None and fields.get("Sink") == index and fields.get("Corked") == "no":
+                names.append(fields.get("application.name", ""))
+        return names
+
+    def _pactl(self, *args):
+        return subprocess.run(["pactl", *args], env=self.env, capture_output=True, text=True,
+                              check=True).stdout
+
     # -- conveniences ------------------------------------------------------------------------
 
     def x11(self):
@@ -288,7 +330,7 @@ class HeadlessDesktop:
         (self.run_dir / "bus.conf").write_text(_BUS_CONFIG.format(
             socket_dir=self.run_dir / "dbus", service_dir=self.run_dir / "dbus-services"))
         (self.run_dir / "session.pa").write_text(_PULSE_SCRIPT.format(
-            sink=NULL_SINK, socket=self.run_dir / "pulse" / "native"))
+            socket=self.run_dir / "pulse" / "native"))
         # Clients must never spawn a sound server of their own.
         (self.run_dir / "pulse-client.conf").write_text("autospawn = no\n")
 

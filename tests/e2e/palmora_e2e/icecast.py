@@ -91,11 +91,15 @@ class Icecast(Startable):
         return f"http://127.0.0.1:{self.port}{mount}"
 
     def feed(self, mount, frequency, output):
+        """Starts the mount's source; returns it (a Child), which a scenario may stop and start
+        again, as a source that reconnects."""
         target = f"icecast://source:{self.password}@127.0.0.1:{self.port}{mount}"
-        self._start(Child(["ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "warning", "-re",
-                           "-f", "lavfi", "-i", f"sine=frequency={frequency}", "-ac", "2",
-                           *output, target],
-                          f"{self.name}-ffmpeg{mount.replace('/', '-')}", env=self.env))
+        source = Child(["ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "warning", "-re",
+                        "-f", "lavfi", "-i", f"sine=frequency={frequency}", "-ac", "2",
+                        *output, target],
+                       f"{self.name}-ffmpeg{mount.replace('/', '-')}", env=self.env, append=True)
+        self._start(source)
+        return source
 
     def wait_for_mounts(self, mounts, timeout=15):
         # A mount answers 404 until its source has connected.

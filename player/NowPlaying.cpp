@@ -108,8 +108,11 @@ void NowPlaying::streamTitle(const QString& text)
     qCDebug(lcPoller) << "the stream's title:" << text;
     m_streamText = text;
     m_streamTrack = std::move(record);
-    // The document most likely has the new track too: no need to wait for the next tick.
-    pollNow();
+    // The document most likely has the new track too: no need to wait for the next tick. The
+    // schedule stays: every listener hears the change at about the same moment, and restarting
+    // each one's interval then would have them all poll in step from then on.
+    if (m_pollTimer->isActive())
+        getTrack();
     if (m_documentFailing)
         documentFails();
 }

@@ -13,11 +13,11 @@
 // the track as it is. Requests may overlap; an answer older than one already applied is dropped,
 // so a slow answer never puts an old track back.
 //
-// The stream's own title is the second source: a new one asks the document at once, so a song
-// change shows within a moment, and while the document fails (no answer, or one that is not a
-// status document) the stream's title is what is shown, through the same rules. Whenever the
-// document answers, it wins. With neither, a failed answer changes nothing; the next tick tries
-// again.
+// The stream's own title is the second source: a new one asks the document at once (the ticks
+// keep their time), so a song change shows within a moment, and while the document fails (no
+// answer, or one that is not a status document) the stream's title is what is shown, through the
+// same rules. Whenever the document answers, it wins. With neither, a failed answer changes
+// nothing; the next tick tries again.
 class NowPlaying : public QObject
 {
     Q_OBJECT

@@ -109,8 +109,8 @@ void TitleSourcesTest::aNewStreamTitleAsksAtOnce()
 
     emit s.player.streamTitle(QStringLiteral("A - Two"));
     QCOMPARE(s.http.urls.size(), 2);
-    // The next tick counts from the request just sent.
-    QCOMPARE(s.pollTimer().starts, starts + 1);
+    // The ticks keep their time, so that many listeners hearing one change do not poll in step.
+    QCOMPARE(s.pollTimer().starts, starts);
     QVERIFY(s.pollTimer().isActive());
 
     // A repeat, or a text with nothing to show, is no news.

@@ -18,7 +18,7 @@ from palmora_e2e.audio import Recorder
 from palmora_e2e.dbus import BusClient, NotificationRecorder
 from palmora_e2e.desktop import HeadlessDesktop
 from palmora_e2e.proc import App
-from palmora_e2e.station import DemoStation
+from palmora_e2e.station import DemoStation, split_title
 from palmora_e2e.util import wait_until
 from palmora_e2e.webserver import Response, ScriptedHttpServer
 
@@ -32,11 +32,6 @@ ICY_METAINT = 2000
 STATUS_TITLE = "Status Artist - Status Song"
 # How far a change shown may be from the change heard.
 SHOWN_WITHIN = 1.0
-
-
-def split(status_title):
-    artist, _, title = status_title.partition(" - ")
-    return title, artist
 
 
 class StreamTitles(unittest.TestCase):
@@ -69,7 +64,7 @@ class StreamTitles(unittest.TestCase):
 
     def on_air(self):
         current = self.station.status()["current_track"]
-        return split(current["title"]), current["tone_hz"]
+        return split_title(current["title"]), current["tone_hz"]
 
     def wait_for_popover(self, track, name):
         title, artist = track
@@ -149,16 +144,16 @@ class StreamTitles(unittest.TestCase):
 
             # The status page is back: it wins, and a new song in the stream changes nothing.
             page["up"] = True
-            wait_until(lambda: self.mpris_track() == split(STATUS_TITLE), timeout=5,
+            wait_until(lambda: self.mpris_track() == split_title(STATUS_TITLE), timeout=5,
                        what="the status page's track")
-            self.wait_for_popover(split(STATUS_TITLE), "popover-status-page-back")
+            self.wait_for_popover(split_title(STATUS_TITLE), "popover-status-page-back")
             before = self.on_air()[0]
             wait_until(lambda: self.on_air()[0] != before, timeout=TRACK_SECONDS + 2,
                        what="the next song")
             time.sleep(2)
-            self.assertEqual(self.mpris_track(), split(STATUS_TITLE))
+            self.assertEqual(self.mpris_track(), split_title(STATUS_TITLE))
             self.assertEqual(self.a11y.shown_track(self.app.pid),
-                             tuple(text.upper() for text in split(STATUS_TITLE)))
+                             tuple(text.upper() for text in split_title(STATUS_TITLE)))
         gaps = self.assert_heard_near(recorder.recording, changes)
         print("\nstream titles shown " + ", ".join(f"{gap:+.2f} s" for gap in gaps) +
               " from the change heard")

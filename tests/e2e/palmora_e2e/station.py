@@ -8,6 +8,12 @@ from .child import PIPE, Child, ChildError
 from .proc import demo_station_binary
 
 
+def split_title(status_title):
+    """(title, artist) of a status title "Artist - Title", as Palmora splits it."""
+    artist, _, title = status_title.partition(" - ")
+    return title, artist
+
+
 class DemoStation(Child):
     """palmora-demo-station on 127.0.0.1, on a free port or the one given. The binary is
     $PALMORA_DEMO_STATION (set by CTest) unless `binary` names it. Its log, artifact
@@ -55,6 +61,10 @@ class DemoStation(Child):
         """The status document the station serves now."""
         with urllib.request.urlopen(self.status_url, timeout=5) as reply:
             return json.load(reply)
+
+    def on_air(self):
+        """(title, artist) of the track on air now."""
+        return split_title(self.status()["current_track"]["title"])
 
     def tone(self):
         return self.status()["current_track"]["tone_hz"]

@@ -4,11 +4,13 @@ media controls and the notifications follow the titles the demo station sends in
 each song change shown within a second of its being heard; once the page answers again, it wins,
 however the stream's title goes on changing. Against the station's own status page, a poll while
 the track stays is answered "304 Not Modified" (counted in the station's log), and a song change
-still shows within a second of its being heard."""
+still shows within a second of its being heard. A real Icecast 2 server's titles, set through its
+admin API, are followed the same way while the status page fails."""
 # e2e-timeout: 240
 # e2e-run-serial: song changes read off the media controls and the sink to within a second
 
 import json
+import shutil
 import time
 import unittest
 
@@ -16,6 +18,7 @@ from palmora_e2e import scenario
 from palmora_e2e.atspi import Accessibility
 from palmora_e2e.audio import Recorder
 from palmora_e2e.dbus import BusClient, NotificationRecorder
+from palmora_e2e.icecast import Icecast
 from palmora_e2e.desktop import HeadlessDesktop
 from palmora_e2e.proc import App
 from palmora_e2e.station import DemoStation, split_title
@@ -108,7 +111,9 @@ class StreamTitles(unittest.TestCase):
                                  f"{track} shown {shown_at - heard_at:+.2f} s from being heard")
         return gaps
 
-    def test_stream_titles_stand_in_while_the_status_page_fails(self):
+    def failing_status_page(self):
+        """A status page that answers 500 until page["up"] is set, then a fixed document; returns
+        (its URL, page)."""
         server = ScriptedHttpServer().start()
         self.addCleanup(server.stop)
         page = {"up": False}
@@ -119,9 +124,12 @@ class StreamTitles(unittest.TestCase):
                                 .encode(), {"Content-Type": "application/json"})
             return Response(500, b'{"error":"down"}', {"Content-Type": "application/json"})
         server.set_handler("/status", status)
+        return server.url("/status"), page
 
+    def test_stream_titles_stand_in_while_the_status_page_fails(self):
+        status_url, page = self.failing_status_page()
         with Recorder(self.desktop.env, "stream-titles") as recorder:
-            self.launch(server.url("/status"))
+            self.launch(status_url)
             # The popover opens by itself and reads the stream's title, not the banner.
             track, _ = self.on_air()
             wait_until(lambda: self.mpris_track() == track, timeout=15,
@@ -157,6 +165,31 @@ class StreamTitles(unittest.TestCase):
         gaps = self.assert_heard_near(recorder.recording, changes)
         print("\nstream titles shown " + ", ".join(f"{gap:+.2f} s" for gap in gaps) +
               " from the change heard")
+
+    def test_titles_from_a_real_icecast_server(self):
+        if not (shutil.which("icecast2") and shutil.which("ffmpeg")):
+            self.skipTest("icecast2 or ffmpeg is not installed")
+        mount = "/palmora.mp3"
+        icecast = Icecast(self.desktop.env).start()
+        self.addCleanup(icecast.stop)
+        icecast.feed(mount, 440, ["-c:a", "libmp3lame", "-b:a", "128k", "-content_type",
+                                  "audio/mpeg", "-f", "mp3"])
+        icecast.wait_for_mounts([mount])
+        icecast.set_song(mount, "Real Artist - First Song")
+        status_url, _ = self.failing_status_page()
+        self.app = App(self.desktop.env, ["--stream-url", icecast.url(mount),
+                                          "--status-url", status_url],
+                       name="palmora-icecast")
+        self.app.start()
+        self.addCleanup(self.app.stop)
+        self.bus.wait_for_name(MPRIS_NAME, timeout=15)
+        # The server's burst puts the listener some seconds behind the live point, and the title
+        # comes with the audio it belongs to.
+        for song in ("First Song", "Second Song"):
+            icecast.set_song(mount, f"Real Artist - {song}")
+            wait_until(lambda: self.mpris_track() == (song, "Real Artist"), timeout=15,
+                       what=f"the media controls to show {song}")
+            self.wait_for_popover((song, "Real Artist"), f"popover-icecast-{song.split()[0]}")
 
     def test_status_page_polled_conditionally(self):
         with Recorder(self.desktop.env, "conditional") as recorder:

@@ -69,6 +69,10 @@ class AudioPlayer : public QObject
     // The volume was changed outside the player, in the sound server (the desktop's mixer moved
     // the stream): the player plays at it from now on, in every later start too.
     void volumeChanged(double volume);
+    // The current item's stream says what is on air, in the text the station sent (an Icecast or
+    // SHOUTcast station's "StreamTitle", asked for on every request). Sent as the station sends
+    // it, repeats included; unchecked, like anything else from the station.
+    void streamTitle(const QString& text);
     // The current item could not start, or stopped giving sound on its own: it ended, failed or
     // stalled. Every failure comes here, once, from the event loop (never inside play()), and
     // only while that item is still the current one and not paused.

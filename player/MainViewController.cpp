@@ -44,6 +44,7 @@ MainViewController::MainViewController(PlayerServices services, ViewLoader loade
     connect(&m_nowPlaying, &NowPlaying::trackToAnnounce, this, &MainViewController::announce);
     connect(&m_playback, &PlaybackIntent::trouble, this, &MainViewController::playbackTrouble);
     connect(&m_playback, &PlaybackIntent::buffering, this, &MainViewController::playbackBuffering);
+    connect(&m_playback, &PlaybackIntent::streamTitle, &m_nowPlaying, &NowPlaying::streamTitle);
     connect(&m_playback, &PlaybackIntent::playingChanged, this, [this](bool playing) {
         // The playback is the station's, and may be toggled before this screen has a view.
         if (isViewLoaded())

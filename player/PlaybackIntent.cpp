@@ -16,6 +16,7 @@ PlaybackIntent::PlaybackIntent(AudioPlayer& player,
 {
     connect(&m_reconnector, &Reconnector::trouble, this, &PlaybackIntent::trouble);
     connect(&m_player, &AudioPlayer::bufferingChanged, this, &PlaybackIntent::buffering);
+    connect(&player, &AudioPlayer::streamTitle, this, &PlaybackIntent::streamTitle);
 }
 
 PlaybackIntent::~PlaybackIntent() = default;

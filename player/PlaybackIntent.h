@@ -51,6 +51,8 @@ class PlaybackIntent : public QObject
     void trouble(const QString& description, PlaybackFailure::Cause cause);
     // The stream ran dry and waits for more of it to come in (true), or plays on (false).
     void buffering(bool buffering);
+    // The stream that plays says what is on air (AudioPlayer::streamTitle).
+    void streamTitle(const QString& text);
 
   private:
     AudioPlayer& m_player;

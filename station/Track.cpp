@@ -37,11 +37,15 @@ std::shared_ptr<const Track> Track::fromJSON(const QJsonObject& document)
     const QJsonValue statusTitle = current.toObject().value(QLatin1String("title"));
     if (!statusTitle.isString())
         return nullptr;
+    return fromStatusTitle(statusTitle.toString());
+}
 
+std::shared_ptr<const Track> Track::fromStatusTitle(const QString& statusTitle)
+{
     // QString::split scans left to right and resumes after each match, keeping empty pieces:
     // exactly the non-overlapping split the status title needs.
     const QStringList pieces =
-        withoutBidiControls(statusTitle.toString()).split(kSeparator, Qt::KeepEmptyParts);
+        withoutBidiControls(statusTitle).split(kSeparator, Qt::KeepEmptyParts);
     return std::make_shared<const Track>(pieces.last(), pieces.first());
 }
 

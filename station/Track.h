@@ -22,6 +22,8 @@ class Track
     // artist, the last the title, both without the controls that reorder text on screen. Returns
     // nothing when the document lacks that shape.
     static std::shared_ptr<const Track> fromJSON(const QJsonObject& document);
+    // A status title split at " - " as above, whichever source sent it.
+    static std::shared_ptr<const Track> fromStatusTitle(const QString& statusTitle);
 
     // Maps an answer to the status request to a record, or nothing for a failure, an unchanged
     // answer (it has no body to map) or a body that is not a JSON object of the right shape.

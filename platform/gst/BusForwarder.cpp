@@ -7,7 +7,8 @@ namespace {
 // The messages the player acts on; the rest are not worth a trip to the main thread.
 constexpr auto kForwarded = GST_MESSAGE_ERROR | GST_MESSAGE_EOS | GST_MESSAGE_BUFFERING |
                             GST_MESSAGE_STATE_CHANGED | GST_MESSAGE_ASYNC_DONE |
-                            GST_MESSAGE_CLOCK_LOST | GST_MESSAGE_LATENCY | GST_MESSAGE_APPLICATION;
+                            GST_MESSAGE_CLOCK_LOST | GST_MESSAGE_LATENCY | GST_MESSAGE_APPLICATION |
+                            GST_MESSAGE_TAG;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "platform/gst/GstAudioPlayer.h"
 #include "platform/gst/GstHandles.h"
 #include "platform/gst/StreamError.h"
+#include "platform/gst/StreamTitleTag.h"
 
 namespace {
 
@@ -97,6 +98,10 @@ void GstAudioPlayer::handleMessage(GstMessage* message)
             gst_element_set_state(m_pipeline.get(), GST_STATE_PAUSED);
             gst_element_set_state(m_pipeline.get(), GST_STATE_PLAYING);
         }
+        break;
+    case GST_MESSAGE_TAG:
+        if (const std::optional<QString> title = streamTitleOf(message))
+            emit streamTitle(*title);
         break;
     case GST_MESSAGE_LATENCY:
         gst_bin_recalculate_latency(GST_BIN(m_pipeline.get()));

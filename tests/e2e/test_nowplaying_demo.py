@@ -20,11 +20,6 @@ from palmora_e2e.util import wait_until
 TRACK_SECONDS = 5  # longer than the 3 s poll, so every track is seen
 
 
-def split(status_title):
-    artist, _, title = status_title.partition(" - ")
-    return title, artist
-
-
 class NowPlaying(unittest.TestCase):
     def setUp(self):
         scenario.require_app()
@@ -40,7 +35,7 @@ class NowPlaying(unittest.TestCase):
         self.a11y = Accessibility(self.desktop.env)
 
     def on_air(self):
-        return split(self.station.status()["current_track"]["title"])
+        return self.station.on_air()
 
     def wait_until_shown(self, title, artist, name):
         """Waits until the popover's labels read the track, upper-cased, as a screen reader reads

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """A status server that goes bad for a minute — errors, bodies that are not JSON, documents of
 the wrong shape, a connection that never answers, a 2 MiB body — changes nothing a listener can
-see: Palmora keeps running, keeps showing the last good track, announces nothing, and its memory
-does not grow."""
+see on a station that sends no titles in its stream: Palmora keeps running, keeps showing the last
+good track, announces nothing, and its memory does not grow."""
 # e2e-timeout: 240
 
 import itertools
@@ -58,7 +58,9 @@ class BadStatusServer(unittest.TestCase):
         notifications = NotificationRecorder(desktop.env, capabilities=("body",))
         notifications.start()
         self.addCleanup(notifications.stop)
-        station = DemoStation(desktop.env).start()
+        # With titles in the stream, those would stand in for the status (see
+        # test_nowplaying_stream_titles).
+        station = DemoStation(desktop.env, icy_metaint=0).start()
         self.addCleanup(station.stop)
 
         bad = itertools.cycle(BAD_ANSWERS)

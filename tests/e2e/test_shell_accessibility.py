@@ -24,12 +24,6 @@ RING = (0x30, 0x8c, 0xc6)
 RING_TOLERANCE = 40
 
 
-def split(title):
-    """(title, artist) of the demo station's "Artist - Title"."""
-    artist, _, song = title.partition(" - ")
-    return song, artist
-
-
 class Accessible(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -75,7 +69,7 @@ class Accessible(unittest.TestCase):
         self.assertTrue(logo.description)
 
         # The labels are named by what they show: the track on air, whole and upper-cased.
-        title, artist = split(self.station.status()["current_track"]["title"])
+        title, artist = self.station.on_air()
 
         def reads_track():
             shown = {n.description: n.name for n in self.a11y.tree(self.app.pid)

@@ -1,9 +1,11 @@
 // The status document as the station serves it: a body decoded the way the HTTP client decodes
-// it, mapped to a track, and the track's texts as a notification sends them over D-Bus.
+// it, mapped to a track, and the track's texts as a notification sends them over D-Bus. The same
+// bytes as a title sent inside the stream go the same way.
 
 #include "FuzzLaw.h"
 #include "platform/dbus/NotificationText.h"
 #include "platform/qt/QtHttpClient.h"
+#include "station/StreamTitle.h"
 #include "station/Track.h"
 
 #include <QJsonObject>
@@ -95,6 +97,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         record = std::move(answer);
     });
     law(calls == 1, "the completion comes exactly once");
+
+    const QString streamText = QString::fromUtf8(body);
+    if (const std::shared_ptr<const Track> inBand = trackFromStreamTitle(streamText)) {
+        law(!inBand->title()->trimmed().isEmpty() || !inBand->artist()->trimmed().isEmpty(),
+            "a title from the stream has something to show");
+        law(streamText.startsWith(*inBand->artist()) && streamText.endsWith(*inBand->title()),
+            "the artist starts the stream's title and the title ends it");
+        checkNotification(*inBand->title(), *inBand->artist());
+    }
 
     const QJsonValue statusTitle = value ? value->toObject()
                                                .value(QLatin1String("current_track"))

@@ -1,5 +1,7 @@
 #include "station/Track.h"
 
+#include "station/StreamTitle.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -14,6 +16,8 @@ class TrackTest : public QObject
     void readsDocumentShapes_data();
     void readsDocumentShapes();
     void failedRequestYieldsNothing();
+    void readsStreamTitles_data();
+    void readsStreamTitles();
 };
 
 namespace {
@@ -150,6 +154,53 @@ void TrackTest::failedRequestYieldsNothing()
 {
     QVERIFY(!respond(HttpFailure{QStringLiteral("connection refused")}));
     QVERIFY(!respond(HttpFailure{}));
+}
+
+void TrackTest::readsStreamTitles_data()
+{
+    // An in-band title as the station sent it; expected: whether it gives a record, and its
+    // artist and title.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("artist");
+    QTest::addColumn<QString>("title");
+
+    const QString atTheCap = QString(kMaxStreamTitleBytes - 3, u'x') + QStringLiteral(" \u00E9");
+    QTest::newRow("artist and song") << "Artist - Song" << true << "Artist"
+                                     << "Song";
+    QTest::newRow("no separator") << "Jingle" << true << "Jingle"
+                                  << "Jingle";
+    QTest::newRow("split as the status title") << "x - - y" << true << "x"
+                                               << "- y";
+    QTest::newRow("empty song, kept") << "Artist - " << true << "Artist"
+                                      << "";
+    QTest::newRow("markup kept as text") << "<b>A</b> - B&amp;" << true << "<b>A</b>"
+                                         << "B&amp;";
+    QTest::newRow("empty") << "" << false << ""
+                           << "";
+    QTest::newRow("blank") << "   " << false << ""
+                           << "";
+    QTest::newRow("bare separator") << " - " << false << ""
+                                    << "";
+    QTest::newRow("at the cap") << atTheCap << true << atTheCap << atTheCap;
+    QTest::newRow("past the cap, counted in UTF-8")
+        << atTheCap + QStringLiteral("\u00E9") << false << ""
+        << "";
+}
+
+void TrackTest::readsStreamTitles()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, shown);
+    QFETCH(QString, artist);
+    QFETCH(QString, title);
+
+    const auto record = trackFromStreamTitle(text);
+    QCOMPARE(bool(record), shown);
+    if (!record)
+        return;
+    QCOMPARE(record->artist(), std::optional<QString>(artist));
+    QCOMPARE(record->title(), std::optional<QString>(title));
 }
 
 QTEST_GUILESS_MAIN(TrackTest)

@@ -54,4 +54,24 @@ QByteArray errorResponse(int status, bool headOnly)
     return response;
 }
 
+QByteArray statusResponse(const QByteArray& body,
+                          const DocumentVersions& versions,
+                          bool unchanged,
+                          bool headOnly)
+{
+    // Always revalidated, never served from a cache unasked: "no-cache" rather than "no-store",
+    // which would tell clients not to keep the validators either.
+    ResponseHead head{
+        .status = unchanged ? 304 : 200,
+        .cacheControl = "no-cache",
+        .extraHeaders =
+            "ETag: " + versions.etag() + "\r\nLast-Modified: " + versions.lastModified() + "\r\n",
+    };
+    if (!unchanged) {
+        head.contentType = "application/json; charset=utf-8";
+        head.contentLength = body.size();
+    }
+    return responseHead(head) + (unchanged || headOnly ? QByteArray() : body);
+}
+
 } // namespace demostation

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DocumentVersions.h"
+
 #include <QByteArray>
 
 namespace demostation {
@@ -18,6 +20,13 @@ struct ResponseHead
 };
 
 QByteArray responseHead(const ResponseHead& head);
+
+// The whole answer to a status request: the document, with its validators, or "304 Not Modified"
+// when `unchanged`; the head alone for a HEAD request.
+QByteArray statusResponse(const QByteArray& body,
+                          const DocumentVersions& versions,
+                          bool unchanged,
+                          bool headOnly);
 
 // A complete small plain-text response for an error status (404, 405, 400, ...).
 QByteArray errorResponse(int status, bool headOnly);

@@ -151,20 +151,8 @@ void HttpServer::answerStatus(QTcpSocket* socket, const Route& route, const QByt
     m_statusVersions.update(body, QDateTime::currentDateTimeUtc());
     const bool unchanged = m_statusVersions.notModified(headerValue(head, "If-None-Match"),
                                                         headerValue(head, "If-Modified-Since"));
-    // Always revalidated, never served from a cache unasked: "no-cache" rather than "no-store",
-    // which would tell clients not to keep the validators either.
-    ResponseHead response{
-        .status = unchanged ? 304 : 200,
-        .cacheControl = "no-cache",
-        .extraHeaders = "ETag: " + m_statusVersions.etag() +
-                        "\r\nLast-Modified: " + m_statusVersions.lastModified() + "\r\n",
-    };
-    if (!unchanged) {
-        response.contentType = "application/json; charset=utf-8";
-        response.contentLength = body.size();
-    }
-    logAnswer(response.status, route);
-    finish(socket, responseHead(response) + (unchanged || route.headOnly ? QByteArray() : body));
+    logAnswer(unchanged ? 304 : 200, route);
+    finish(socket, statusResponse(body, m_statusVersions, unchanged, route.headOnly));
 }
 
 void HttpServer::finish(QTcpSocket* socket, const QByteArray& response)

@@ -1,11 +1,13 @@
 """A real Icecast 2 server on 127.0.0.1, fed by ffmpeg, for scenarios and benchmarks."""
 
+import base64
 import os
 import secrets
 import shutil
 import socket
 import tempfile
 import urllib.error
+import urllib.parse
 import urllib.request
 from pathlib import Path
 
@@ -100,6 +102,17 @@ class Icecast(Startable):
                        f"{self.name}-ffmpeg{mount.replace('/', '-')}", env=self.env, append=True)
         self._start(source)
         return source
+
+    def set_song(self, mount, song):
+        """Sets the song the mount sends as its in-band title, through the admin metadata API
+        with the source's credentials, as a playout system does."""
+        query = urllib.parse.urlencode({"mount": mount, "mode": "updinfo", "song": song})
+        request = urllib.request.Request(self.url(f"/admin/metadata?{query}"))
+        credentials = base64.b64encode(f"source:{self.password}".encode()).decode()
+        request.add_header("Authorization", f"Basic {credentials}")
+        with urllib.request.urlopen(request, timeout=5) as reply:
+            if b"successful" not in reply.read():
+                raise RuntimeError(f"icecast2 refused the song {song!r}")
 
     def wait_for_mounts(self, mounts, timeout=15):
         # A mount answers 404 until its source has connected.

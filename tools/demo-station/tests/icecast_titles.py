@@ -3,7 +3,6 @@
 set to the title the station has on air: both send the same metadata block for it, and GStreamer's
 HTTP source and title reader report the same title from both."""
 
-import base64
 import contextlib
 import os
 import shutil
@@ -11,7 +10,6 @@ import socket
 import time
 import unittest
 import urllib.parse
-import urllib.request
 
 import gi
 
@@ -92,7 +90,7 @@ class TitlesBesideIcecast(unittest.TestCase):
             cls.icecast = cls._cleanup.enter_context(Icecast(env))
             cls.icecast.feed(MOUNT, 440, MP3)
             cls.icecast.wait_for_mounts([MOUNT])
-            cls.set_icecast_song(cls.title)
+            cls.icecast.set_song(MOUNT, cls.title)
         except BaseException:
             cls._cleanup.close()
             raise
@@ -100,16 +98,6 @@ class TitlesBesideIcecast(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls._cleanup.close()
-
-    @classmethod
-    def set_icecast_song(cls, song):
-        # The mount's source credentials may set its song, as a playout system does.
-        query = urllib.parse.urlencode({"mount": MOUNT, "mode": "updinfo", "song": song})
-        request = urllib.request.Request(cls.icecast.url(f"/admin/metadata?{query}"))
-        credentials = base64.b64encode(f"source:{cls.icecast.password}".encode()).decode()
-        request.add_header("Authorization", f"Basic {credentials}")
-        with urllib.request.urlopen(request, timeout=5) as reply:
-            assert b"successful" in reply.read(), "icecast2 refused the song"
 
     def test_same_block(self):
         self.assertEqual(title_block(self.station.stream_url, self.title),

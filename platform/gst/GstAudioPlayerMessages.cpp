@@ -160,10 +160,10 @@ void GstAudioPlayer::takeReach(std::uint64_t run, bool reachable)
     if (run != m_bridge->generation() || m_phase != Phase::Failed || !m_item)
         return;
     const QString host = m_item->url().host();
-    const bool wasOutOfReach = host == m_outOfReachHost;
-    if (reachable == !wasOutOfReach)
-        return;
+    const bool saidNoNetwork = host == m_outOfReachHost;
     m_outOfReachHost = reachable ? QString() : host;
+    if (saidNoNetwork == !reachable)
+        return; // the failure said it right
     emit failureCauseFound(reachable ? PlaybackFailure::Cause::ConnectionLost
                                      : PlaybackFailure::Cause::NoNetwork);
 }

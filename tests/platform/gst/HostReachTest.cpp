@@ -44,7 +44,8 @@ void HostReachTest::reach_data()
     QTest::newRow("name at 127.0.0.1")
         << QUrl("http://station.palmora.test:9/live") << false << true << 1;
     QTest::newRow("IP address") << QUrl("http://127.0.0.1:9/live") << false << true << 0;
-    // With no interface up, no route leads anywhere.
+    // With no interface up, no route leads anywhere: a connect fails with ENETUNREACH, or
+    // EHOSTUNREACH on the route that says so.
     QTest::newRow("IP address, no network")
         << QUrl("http://192.0.2.1:9/live") << true << false << 0;
     QTest::newRow("every address unreachable")
@@ -66,8 +67,11 @@ void HostReachTest::reach()
         environment.insert(QString::fromLatin1(kInEmptyNetwork), QStringLiteral("1"));
         inside.setProcessEnvironment(environment);
         inside.setProcessChannelMode(QProcess::ForwardedChannels);
+        // One network is unreachable for want of a route, the other by a route that says so.
         inside.start(QStringLiteral("unshare"),
-                     {"-n", QCoreApplication::applicationFilePath(),
+                     {"-n", "sh", "-c",
+                      "ip route add unreachable 198.51.100.0/24 && exec \"$0\" \"$1\"",
+                      QCoreApplication::applicationFilePath(),
                       QStringLiteral("reach:%1").arg(QString::fromUtf8(QTest::currentDataTag()))});
         QVERIFY(inside.waitForFinished(20000));
         QCOMPARE(inside.exitCode(), 0);

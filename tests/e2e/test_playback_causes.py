@@ -114,8 +114,9 @@ class CausesInTheToolTip(unittest.TestCase):
         self.assertIn("Reconnecting: connection lost", self.tool_tip())
 
     def test_name_that_does_not_resolve_is_no_network(self):
-        child, _ = netns.start_inside(self, self.desktop, __file__, ("launched",), timeout=15)
+        child, said = netns.start_inside(self, self.desktop, __file__, ("launched",), timeout=15)
         self.wait_for_tool_tip(UNKNOWN_NAME, "no network")
+        print(f"said {time.monotonic() - said['launched']:.2f} s after launch")
         tail = netns.tail(child)
         self.assertGreater(int(tail.get("queries", "0")), 0, "the name server was asked")
 

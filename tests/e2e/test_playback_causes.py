@@ -117,6 +117,11 @@ class CausesInTheToolTip(unittest.TestCase):
         child, said = netns.start_inside(self, self.desktop, __file__, ("launched",), timeout=15)
         self.wait_for_tool_tip(UNKNOWN_NAME, "no network")
         print(f"said {time.monotonic() - said['launched']:.2f} s after launch")
+        # The retries that follow within seconds fail the same way, and say so from the start.
+        until = time.monotonic() + 4.0
+        while time.monotonic() < until:
+            self.assertIn("Reconnecting: no network", self.tool_tip())
+            time.sleep(0.05)
         tail = netns.tail(child)
         self.assertGreater(int(tail.get("queries", "0")), 0, "the name server was asked")
 

@@ -77,4 +77,7 @@ class AudioPlayer : public QObject
     // stalled. Every failure comes here, once, from the event loop (never inside play()), and
     // only while that item is still the current one and not paused.
     void playbackFailed(const PlaybackFailure& failure);
+    // What lies behind the last failure is known better now than when it was said: at most once
+    // per failure, and only while its item is still the current one and nothing has started since.
+    void failureCauseFound(PlaybackFailure::Cause cause);
 };

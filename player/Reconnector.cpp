@@ -25,6 +25,11 @@ Reconnector::Reconnector(AudioPlayer& player,
     connect(m_steady.get(), &Timer::timeout, this, [this] { m_steadyAudio = true; });
     connect(&player, &AudioPlayer::playbackFailed, this, &Reconnector::onFailure);
     connect(&player, &AudioPlayer::audioStarted, this, &Reconnector::onAudioStarted);
+    // Only what is said changes: the retry keeps its time.
+    connect(&player, &AudioPlayer::failureCauseFound, this, [this](PlaybackFailure::Cause cause) {
+        if (!m_trouble.isEmpty())
+            setTrouble(m_trouble, cause);
+    });
 }
 
 Reconnector::~Reconnector() = default;

@@ -10,6 +10,14 @@ constexpr auto kForwarded = GST_MESSAGE_ERROR | GST_MESSAGE_EOS | GST_MESSAGE_BU
                             GST_MESSAGE_CLOCK_LOST | GST_MESSAGE_LATENCY | GST_MESSAGE_APPLICATION |
                             GST_MESSAGE_TAG;
 
+// Of the elements' own messages, only the HTTP source's word on the answer it got.
+bool forwarded(GstMessage* message)
+{
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ELEMENT)
+        return gst_message_has_name(message, BusForwarder::kHttpAnswer);
+    return (GST_MESSAGE_TYPE(message) & kForwarded) != 0;
+}
+
 } // namespace
 
 BusForwarder::BusForwarder(QObject* receiver, Watcher watcher)
@@ -45,7 +53,7 @@ MessagePtr BusForwarder::takeError(std::uint64_t generation)
 
 GstBusSyncReply BusForwarder::onMessage(GstBus* /*bus*/, GstMessage* message, gpointer data)
 {
-    if ((GST_MESSAGE_TYPE(message) & kForwarded) != 0)
+    if (forwarded(message))
         static_cast<BusForwarder*>(data)->forward(message);
     // A sync handler that drops a message owns it: the bus does not unref a dropped message.
     gst_message_unref(message);

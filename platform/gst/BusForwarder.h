@@ -17,6 +17,8 @@ class BusForwarder
   public:
     // Sees each forwarded message on the thread that posted it, before the message is sent on.
     using Watcher = std::function<void(GstMessage*)>;
+    // The HTTP source's element message on each answer, its status 0 when none came.
+    static constexpr const char* kHttpAnswer = "http-headers";
 
     explicit BusForwarder(QObject* receiver, Watcher watcher = {});
 

@@ -110,6 +110,7 @@ GstAudioPlayer::GstAudioPlayer(QObject* parent)
     m_bridge->attach(bus.get());
 
     connect(&m_progressCheck, &QTimer::timeout, this, &GstAudioPlayer::checkProgress);
+    connect(&m_reach, &HostReach::checked, this, &GstAudioPlayer::takeReach);
     connect(&m_rebuffer, &Rebuffer::bufferingChanged, this, &AudioPlayer::bufferingChanged);
     // While it waits, the output takes nothing: the stream coming in is the progress.
     connect(&m_rebuffer, &Rebuffer::filling, this, &GstAudioPlayer::noteProgress);
@@ -169,6 +170,7 @@ std::optional<PlaybackFailure> GstAudioPlayer::startRun()
     m_buffering = false;
     m_bufferPercent = 0;
     m_started = false;
+    m_httpUnanswered = false;
 
     // Sound starts only once enough audio has come in (see startPlayingIfReady). Meanwhile the
     // decoded audio is held in front of the audio output rather than prerolled into it: an output
@@ -257,6 +259,7 @@ void GstAudioPlayer::setStallTimeout(std::chrono::milliseconds timeout)
 
 void GstAudioPlayer::stopPipeline()
 {
+    m_reach.cancel();
     m_progressCheck.stop();
     m_rebuffer.stop();
     m_bridge->stopRun(m_pipeline.get());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AudioPlayer.h"
+#include "platform/gst/HostReach.h"
 #include "platform/gst/OutputVolume.h"
 #include "platform/gst/Rebuffer.h"
 #include "platform/gst/VolumeEchoes.h"
@@ -24,7 +25,10 @@ class BusBridge;
 // the server sends a backlog on connecting, after half a second of stream when it does not; a dip
 // in the buffer afterwards does not pause it, but an output that runs dry waits for a larger one
 // (see Rebuffer.h). Each failure of a run is reported once through
-// playbackFailed(), queued even when it is known at once in play(). PALMORA_AUDIO_SINK (a
+// playbackFailed(), queued even when it is known at once in play(). A run that got no HTTP answer
+// at all fails as a lost connection (or as no network, if the last check found the host out of
+// reach); the station's host is then checked afresh (see HostReach.h) and, should the check find
+// otherwise, failureCauseFound() says no network, or a lost connection. PALMORA_AUDIO_SINK (a
 // gst-launch description such as "fakesink sync=true") swaps the audio output, for tests.
 class GstAudioPlayer : public AudioPlayer
 {
@@ -78,6 +82,9 @@ class GstAudioPlayer : public AudioPlayer
     void fail(const PlaybackFailure& failure);
     void failAtStart(const PlaybackFailure& failure);
     void handleMessage(GstMessage* message);
+    void failOnError(GstMessage* error);
+    void noteHttpAnswer(GstMessage* answer);
+    void takeReach(std::uint64_t run, bool reachable);
     PlaybackFailure failureOf(GstMessage* error) const;
 
     // Declared before the pipeline so that they outlive the pipeline's threads.
@@ -95,6 +102,11 @@ class GstAudioPlayer : public AudioPlayer
     bool m_buffering = false; // a buffering message has come in this run
     int m_bufferPercent = 0;
     bool m_started = false;
+    bool m_httpUnanswered = false; // the HTTP source got no answer in this run
+
+    HostReach m_reach;
+    // The host the last check found out of reach, until a run of it sounds.
+    QString m_outOfReachHost;
 
     std::chrono::milliseconds m_stallTimeout{10000};
     QTimer m_progressCheck;

@@ -49,7 +49,10 @@ void GstAudioPlayer::handleMessage(GstMessage* message)
 
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_ERROR:
-        fail(failureOf(message));
+        failOnError(message);
+        break;
+    case GST_MESSAGE_ELEMENT:
+        noteHttpAnswer(message);
         break;
     case GST_MESSAGE_EOS:
         fail({failureText::streamEnded(), true});
@@ -87,6 +90,7 @@ void GstAudioPlayer::handleMessage(GstMessage* message)
             qCDebug(lcAudio) << "pipeline state" << gst_element_state_get_name(newState);
         if (fromPipeline && newState == GST_STATE_PLAYING && !m_started) {
             m_started = true;
+            m_outOfReachHost.clear();
             m_rebuffer.start(m_pipeline.get());
             emit audioStarted();
         }
@@ -128,4 +132,43 @@ PlaybackFailure GstAudioPlayer::failureOf(GstMessage* message) const
     qCDebug(lcAudio) << "pipeline error:" << report.message << redactCredentials(report.debug);
     const StreamVerdict verdict = judge(report);
     return {report.message, verdict.recoverable, verdict.cause};
+}
+
+void GstAudioPlayer::noteHttpAnswer(GstMessage* answer)
+{
+    if (!gst_message_has_name(answer, BusForwarder::kHttpAnswer))
+        return;
+    guint status = 0;
+    gst_structure_get_uint(gst_message_get_structure(answer), "http-status-code", &status);
+    m_httpUnanswered = status == 0;
+}
+
+// With no HTTP answer, a name that does not resolve, an unreachable network and a refusal all
+// end a run alike (libsoup 3 keeps the reason to itself): the host is checked for this run.
+void GstAudioPlayer::failOnError(GstMessage* error)
+{
+    PlaybackFailure failure = failureOf(error);
+    const bool unanswered =
+        m_httpUnanswered && failure.cause == PlaybackFailure::Cause::ConnectionLost && m_item;
+    const QString host = m_item ? m_item->url().host() : QString();
+    if (unanswered && !host.isEmpty() && host == m_outOfReachHost)
+        failure.cause = PlaybackFailure::Cause::NoNetwork;
+    fail(failure);
+    // Asked after the failure is out, so that the retry waits for nothing; the failed run is the
+    // current one until another starts.
+    if (unanswered && m_phase == Phase::Failed)
+        m_reach.check(m_item->url(), m_bridge->generation());
+}
+
+void GstAudioPlayer::takeReach(std::uint64_t run, bool reachable)
+{
+    if (run != m_bridge->generation() || m_phase != Phase::Failed || !m_item)
+        return;
+    const QString host = m_item->url().host();
+    const bool saidNoNetwork = host == m_outOfReachHost;
+    m_outOfReachHost = reachable ? QString() : host;
+    if (saidNoNetwork == !reachable)
+        return; // the failure said it right
+    emit failureCauseFound(reachable ? PlaybackFailure::Cause::ConnectionLost
+                                     : PlaybackFailure::Cause::NoNetwork);
 }

@@ -32,5 +32,7 @@ struct StreamVerdict
 // resolve or an unreachable network is no network; an error of the audio output, or an output that
 // takes no audio, is no sound output; content nothing here decodes is not audio; anything else is a
 // lost connection. A missing, forbidden or undecodable stream, another client error (HTTP 4xx but a
-// time-out or rate limit) or a refused certificate rarely mends soon; the rest may.
+// time-out or rate limit) or a refused certificate rarely mends soon; the rest may. libsoup 3
+// names no reason when no answer came at all: that is a lost connection here, and the player
+// checks the host itself (see HostReach.h).
 StreamVerdict judge(const StreamError& error);

@@ -34,6 +34,7 @@ class FakeAudioPlayer : public AudioPlayer
     {
         emit playbackFailed(PlaybackFailure{description, recoverable, cause});
     }
+    void findCause(PlaybackFailure::Cause cause) { emit failureCauseFound(cause); }
 
     QStringList calls;
     std::shared_ptr<PlayerItem> current;

@@ -25,6 +25,7 @@ class ReconnectorTest : public QObject
     void mendingStartsTheScheduleAfresh();
     void pauseCancelsAPendingRetry();
     void firstFailureOfAnOutageIsOneLineAndTheTroubleLasts();
+    void causeFoundLaterChangesOnlyWhatIsSaid();
     void oneRetryPendingAtATime();
 
   private:
@@ -246,6 +247,29 @@ void ReconnectorTest::firstFailureOfAnOutageIsOneLineAndTheTroubleLasts()
     QCOMPARE(trouble.at(2).at(0).toString(), QStringLiteral("connection dropped"));
 
     m_reconnector->setWanted(false);
+    QCOMPARE(trouble.last().at(0).toString(), QString());
+}
+
+void ReconnectorTest::causeFoundLaterChangesOnlyWhatIsSaid()
+{
+    using Cause = PlaybackFailure::Cause;
+    QSignalSpy trouble(m_reconnector.get(), &Reconnector::trouble);
+    drop();
+    const auto interval = retry().interval;
+    m_player->findCause(Cause::NoNetwork);
+    QCOMPARE(trouble.size(), 2);
+    QCOMPARE(trouble.last().at(0).toString(), QStringLiteral("connection dropped"));
+    QCOMPARE(trouble.last().at(1).value<Cause>(), Cause::NoNetwork);
+    QCOMPARE(retry().starts, 1);
+    QCOMPARE(retry().interval, interval);
+
+    // Once the stream plays again, or the listener has paused, there is nothing to explain.
+    retry().fire();
+    m_player->startAudio();
+    m_player->findCause(Cause::NoNetwork);
+    m_reconnector->setWanted(false);
+    m_player->findCause(Cause::NoNetwork);
+    QCOMPARE(trouble.size(), 3);
     QCOMPARE(trouble.last().at(0).toString(), QString());
 }
 

@@ -48,29 +48,39 @@ class BusForwarderTest : public QObject
 
 void BusForwarderTest::everyMessageIsReleased_data()
 {
+    QTest::addColumn<QByteArray>("kind");
     QTest::addColumn<bool>("forwarded");
     // Forwarded messages travel to the main thread and back; the rest stop at the forwarder. A
     // player posts dozens of buffering messages a second, so any reference kept adds up.
-    QTest::newRow("buffering (forwarded)") << true;
-    QTest::newRow("stream status (not forwarded)") << false;
+    QTest::newRow("buffering") << QByteArray("buffering") << true;
+    QTest::newRow("stream status") << QByteArray("stream-status") << false;
+    // Of the elements' own messages, the HTTP source's on its answer only.
+    QTest::newRow("HTTP answer") << QByteArray(BusForwarder::kHttpAnswer) << true;
+    QTest::newRow("another element's") << QByteArray("level") << false;
 }
 
 void BusForwarderTest::everyMessageIsReleased()
 {
+    QFETCH(QByteArray, kind);
     QFETCH(bool, forwarded);
-    QObject receiver;
+    Receiver receiver;
     BusForwarder forwarder(&receiver);
     GstBus* bus = gst_bus_new();
     forwarder.attach(bus);
 
     GstObject* source = GST_OBJECT(gst_bus_new());
-    GstMessage* message =
-        forwarded ? gst_message_new_buffering(source, 50)
-                  : gst_message_new_stream_status(source, GST_STREAM_STATUS_TYPE_CREATE, nullptr);
+    GstMessage* message = nullptr;
+    if (kind == "buffering")
+        message = gst_message_new_buffering(source, 50);
+    else if (kind == "stream-status")
+        message = gst_message_new_stream_status(source, GST_STREAM_STATUS_TYPE_CREATE, nullptr);
+    else
+        message = gst_message_new_element(source, gst_structure_new_empty(kind.constData()));
     gst_message_ref(message); // ours, to look at it afterwards
     gst_bus_post(bus, message);
     QCoreApplication::sendPostedEvents(&receiver);
 
+    QCOMPARE(!receiver.seen.isEmpty(), forwarded);
     QCOMPARE(GST_MINI_OBJECT_REFCOUNT_VALUE(message), 1);
     QVERIFY(!gst_bus_have_pending(bus));
     gst_message_unref(message);

@@ -1,6 +1,7 @@
 #include "platform/gst/GstAudioPlayer.h"
 
 #include "LocalHttpServer.h"
+#include "TestResolver.h"
 #include "ToneMp3.h"
 #include "platform/gst/FailureTexts.h"
 
@@ -26,6 +27,9 @@ class GstAudioPlayerTest : public QObject
     void missingStreamIsFatal();
     void failureAtStartIsToldApart_data();
     void failureAtStartIsToldApart();
+    void noAnswerHasTheHostChecked_data();
+    void noAnswerHasTheHostChecked();
+    void checkOfAPausedRunSaysNothing();
     void hungStationStalls_data();
     void hungStationStalls();
     void replacedItemIsSilent();
@@ -50,6 +54,8 @@ void GstAudioPlayerTest::initTestCase()
     qRegisterMetaType<PlaybackFailure>();
     qputenv("PALMORA_AUDIO_SINK", "fakesink sync=true");
     gst_init(nullptr, nullptr);
+    // The HTTP source's look-ups too: nobody is asked.
+    installTestResolver({{"station.palmora.test", {"127.0.0.1"}}});
 
     m_mp3 = toneMp3(3.0);
     QVERIFY(m_mp3.size() > 20000);
@@ -163,6 +169,63 @@ void GstAudioPlayerTest::failureAtStartIsToldApart()
     QVERIFY(started.isEmpty());
     QCOMPARE(failure.cause, cause);
     QCOMPARE(failure.recoverable, recoverable);
+}
+
+void GstAudioPlayerTest::noAnswerHasTheHostChecked_data()
+{
+    using Cause = PlaybackFailure::Cause;
+    QTest::addColumn<QUrl>("address");
+    QTest::addColumn<QList<Cause>>("said"); // the failure's cause, then each one found later
+    // Nothing listens on port 9: the host refuses. A name out of reach stays so for the second
+    // run, which says it at once.
+    QTest::newRow("name that does not resolve")
+        << QUrl("http://unknown.palmora.test:9/live")
+        << QList<Cause>{Cause::ConnectionLost, Cause::NoNetwork, Cause::NoNetwork};
+    QTest::newRow("name at 127.0.0.1, refused")
+        << QUrl("http://station.palmora.test:9/live")
+        << QList<Cause>{Cause::ConnectionLost, Cause::ConnectionLost};
+    QTest::newRow("IP address, refused")
+        << QUrl("http://127.0.0.1:9/live")
+        << QList<Cause>{Cause::ConnectionLost, Cause::ConnectionLost};
+}
+
+// Two runs, each failing with no HTTP answer: what each says, at once and once the host is known.
+void GstAudioPlayerTest::noAnswerHasTheHostChecked()
+{
+    using Cause = PlaybackFailure::Cause;
+    QFETCH(QUrl, address);
+    QFETCH(QList<Cause>, said);
+    GstAudioPlayer player;
+    QList<Cause> causes;
+    connect(&player, &AudioPlayer::playbackFailed, this,
+            [&causes](const PlaybackFailure& failure) { causes << failure.cause; });
+    connect(&player, &AudioPlayer::failureCauseFound, this,
+            [&causes](Cause cause) { causes << cause; });
+
+    for (int run = 0; run < 2; ++run) {
+        const qsizetype before = causes.size();
+        player.replaceCurrentItem(std::make_shared<PlayerItem>(address));
+        player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(causes.size() > before, 10000);
+        // The check answers in milliseconds here: a cause found comes well within this.
+        QTest::qWait(500);
+    }
+    QCOMPARE(causes, said);
+}
+
+void GstAudioPlayerTest::checkOfAPausedRunSaysNothing()
+{
+    GstAudioPlayer player;
+    QSignalSpy failures(&player, &GstAudioPlayer::playbackFailed);
+    QSignalSpy found(&player, &GstAudioPlayer::failureCauseFound);
+    connect(&player, &AudioPlayer::playbackFailed, this, [&player] { player.pause(); });
+
+    player.replaceCurrentItem(
+        std::make_shared<PlayerItem>(QUrl("http://unknown.palmora.test:9/live")));
+    player.play();
+    QVERIFY(failures.wait(10000));
+    QTest::qWait(500);
+    QVERIFY(found.isEmpty());
 }
 
 void GstAudioPlayerTest::hungStationStalls_data()

@@ -9,7 +9,9 @@ using std::chrono::milliseconds;
 constexpr milliseconds kFirstStep{2000};
 constexpr milliseconds kCap{30000};
 constexpr milliseconds kPersistentCap{60000};
-constexpr int kOutageShare = 3; // a step is a third of the outage so far
+// A step grows with the square of the outage so far: after 20 s of it a step is 8 s, after a
+// minute it has reached the cap.
+constexpr milliseconds kGrowth{50000};
 
 double clampedDraw(double draw)
 {
@@ -21,7 +23,8 @@ double clampedDraw(double draw)
 milliseconds backoffStep(milliseconds outage, bool persistent)
 {
     const milliseconds cap = persistent ? kPersistentCap : kCap;
-    return std::clamp(outage / kOutageShare, kFirstStep, cap);
+    const milliseconds step{outage.count() * outage.count() / kGrowth.count()};
+    return std::clamp(step, kFirstStep, cap);
 }
 
 milliseconds spreadWait(milliseconds step, double draw)

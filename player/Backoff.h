@@ -4,8 +4,10 @@
 #include <functional>
 
 // The waits between attempts to bring the stream back over one outage, whatever failed. The first
-// comes within 1 to 2 s; each later step is a third of the outage so far, so that the silence
-// after the station returns is at most about a third of its absence; steps stop growing at 30 s,
+// comes within 1 to 2 s, and so do the others for the first 10 s; then each step is the square of
+// the outage so far over 50 s (8 s after 20 s of it), so that a short outage, such as a server's
+// restart, costs a few seconds, while the listeners of a station gone for a minute come back
+// spread over the next 30 s rather than in a wave; steps stop growing at 30 s,
 // or at 60 s after a failure that a retry rarely mends soon (a missing stream, content that is not
 // audio). Each wait is drawn between half its step and the whole step, so that players dropped
 // together by one server do not come back together. The outage is counted in the waits it has

@@ -26,9 +26,8 @@ from palmora_e2e.proc import demo_station_binary
 
 STATION_NAME = "radio.palmora.test"
 DNS_AFTER = 6.0
-# Attempts come 1 to 2 s apart until the waits add up to 6 s, then a third of the waiting so far
-# apart: a server up at 6 s is found by an attempt within 2.5 s; the rest is slack for a busy
-# machine.
+# Attempts come 1 to 2 s apart until the waits add up to 10 s: a server up at 6 s is found by an
+# attempt within 2.5 s; the rest is slack for a busy machine.
 HEARD_WITHIN = 2.5 + 4.0
 
 

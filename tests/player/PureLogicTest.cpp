@@ -73,12 +73,14 @@ void PureLogicTest::backoffSchedule_data()
     QTest::newRow("first, shortest draw: half the step") << 0LL << false << 0.0 << 1000LL;
     QTest::newRow("first, longest draw: the whole step") << 0LL << false << 1.0 << 2000LL;
     QTest::newRow("a few seconds in: still the first step") << 5000LL << false << 0.5 << 1500LL;
-    QTest::newRow("then a third of the outage") << 9000LL << false << 1.0 << 3000LL;
-    QTest::newRow("twenty seconds in") << 21000LL << false << 0.5 << 5250LL;
+    QTest::newRow("ten seconds in: the first step still") << 10000LL << false << 1.0 << 2000LL;
+    QTest::newRow("then the square of the outage over 50 s") << 15000LL << false << 1.0 << 4500LL;
+    QTest::newRow("twenty seconds in") << 21000LL << false << 0.5 << 6615LL;
+    QTest::newRow("the cap from some 39 s on") << 40000LL << false << 1.0 << 30000LL;
     QTest::newRow("capped at 30 s") << 600000LL << false << 1.0 << 30000LL;
     QTest::newRow("half the cap at the shortest") << 600000LL << false << 0.0 << 15000LL;
     QTest::newRow("rarely mended: first within seconds") << 0LL << true << 0.0 << 1000LL;
-    QTest::newRow("rarely mended: the same growth") << 21000LL << true << 0.5 << 5250LL;
+    QTest::newRow("rarely mended: the same growth") << 21000LL << true << 0.5 << 6615LL;
     QTest::newRow("rarely mended: capped at a minute") << 600000LL << true << 1.0 << 60000LL;
     QTest::newRow("a draw out of range is clamped") << 0LL << false << 7.0 << 2000LL;
     QTest::newRow("a negative draw is clamped") << 0LL << false << -1.0 << 1000LL;

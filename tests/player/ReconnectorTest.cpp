@@ -117,7 +117,7 @@ void ReconnectorTest::silenceAfterAnOutage()
 void ReconnectorTest::dropAfterSteadyAudioIsRetriedAtOnce()
 {
     m_draws = {1.0};
-    failFor(10s);
+    failFor(15s);
     drop();
     QVERIFY(retry().interval > 2s);
     retry().fire();

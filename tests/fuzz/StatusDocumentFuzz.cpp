@@ -16,6 +16,17 @@
 
 namespace {
 
+// The title as it is shown: without the embedding, override and isolate controls, which a track
+// leaves out so that what is shown reads as what is on air.
+QString asShown(QString text)
+{
+    text.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+    });
+    return text;
+}
+
 // What the bus library receives for a string: its UTF-8 bytes up to the first NUL. They must be
 // the whole text, and must read back as the same text.
 bool sendsIntact(const QString& text)
@@ -98,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     });
     law(calls == 1, "the completion comes exactly once");
 
-    const QString streamText = QString::fromUtf8(body);
+    const QString streamText = asShown(QString::fromUtf8(body));
     if (const std::shared_ptr<const Track> inBand = trackFromStreamTitle(streamText)) {
         law(!inBand->title()->trimmed().isEmpty() || !inBand->artist()->trimmed().isEmpty(),
             "a title from the stream has something to show");
@@ -118,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
 
     law(record->title() && record->artist(), "a mapped record has a title and an artist");
-    const QString whole = statusTitle.toString();
+    const QString whole = asShown(statusTitle.toString());
     law(whole.startsWith(*record->artist()) && whole.endsWith(*record->title()),
         "the artist starts the status title and the title ends it");
 

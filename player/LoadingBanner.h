@@ -40,8 +40,6 @@ class LoadingBanner : public QObject
 
     // Hides the track's labels, shows a message on the loading label and starts the loop.
     void setupLoadingLabel(QLabel* loading, QLabel* track, QLabel* artist);
-    // One cycle: a fade out, a fade in, then the next cycle.
-    void animateLabel();
 
     // The length of each fade (400 ms).
     void setFadeDuration(std::chrono::milliseconds duration) { m_fade = duration; }
@@ -52,6 +50,8 @@ class LoadingBanner : public QObject
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // One cycle: a fade out, a fade in, then the next cycle.
+    void animateLabel();
     void fade(qreal target, std::function<void()> completion);
     void nextFrame();
     void setAlpha(qreal alpha);

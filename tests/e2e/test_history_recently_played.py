@@ -23,7 +23,7 @@ from palmora_e2e.atspi import TITLE_LABEL, Accessibility
 from palmora_e2e.audio import Recorder
 from palmora_e2e.dbus import BusClient, StatusNotifierWatcher
 from palmora_e2e.desktop import HeadlessDesktop
-from palmora_e2e.proc import App, demo_station_binary
+from palmora_e2e.proc import App
 from palmora_e2e.station import DemoStation
 from palmora_e2e.util import wait_until
 from palmora_e2e.x11 import settle
@@ -53,24 +53,18 @@ def station_line(title):
 
 class RecentlyPlayed(unittest.TestCase):
     def setUp(self):
-        scenario.require_app()
-        if not demo_station_binary():
-            raise unittest.SkipTest("the demo station is not built")
+        scenario.require_app_and_demo_station()
         self.assertIsNotNone(shutil.which("xclip"), "xclip is missing")
-        self.desktop = HeadlessDesktop(tray="trayer", notifyd=False, a11y=True).start()
-        self.addCleanup(self.desktop.stop)
-        self.station = DemoStation(self.desktop.env, track_length=TRACK_SECONDS).start()
-        self.addCleanup(self.station.stop)
+        self.desktop = self.enterContext(HeadlessDesktop(tray="trayer", notifyd=False, a11y=True))
+        self.station = self.enterContext(DemoStation(self.desktop.env, track_length=TRACK_SECONDS))
         self.x11 = self.desktop.x11()
         self.a11y = Accessibility(self.desktop.env)
         self.bus = self.desktop.bus()
         self.addCleanup(self.bus.close)
 
     def launch(self, name, *extra):
-        app = App(self.desktop.env, ["--stream-url", self.station.stream_url,
-                                     "--status-url", self.station.status_url, *extra],
-                  name=name).start()
-        self.addCleanup(app.stop)
+        app = self.enterContext(App(self.desktop.env, [*self.station.app_options, *extra],
+                                    name=name))
         popover = wait_until(lambda: self.x11.popover(app.pid), timeout=15, interval=0.05,
                              what="the popover to open by itself")
         return app, popover
@@ -186,18 +180,11 @@ class RecentlyPlayed(unittest.TestCase):
 
 class TrayMenuOverDBus(unittest.TestCase):
     def setUp(self):
-        scenario.require_app()
-        if not demo_station_binary():
-            raise unittest.SkipTest("the demo station is not built")
-        self.desktop = HeadlessDesktop(tray=None, notifyd=False).start()
-        self.addCleanup(self.desktop.stop)
-        watcher = StatusNotifierWatcher(self.desktop.env).start()
-        self.addCleanup(watcher.stop)
-        self.station = DemoStation(self.desktop.env, track_length=600).start()
-        self.addCleanup(self.station.stop)
-        self.app = App(self.desktop.env, ["--stream-url", self.station.stream_url,
-                                          "--status-url", self.station.status_url]).start()
-        self.addCleanup(self.app.stop)
+        scenario.require_app_and_demo_station()
+        self.desktop = self.enterContext(HeadlessDesktop(tray=None, notifyd=False))
+        watcher = self.enterContext(StatusNotifierWatcher(self.desktop.env))
+        self.station = self.enterContext(DemoStation(self.desktop.env, track_length=600))
+        self.app = self.enterContext(App(self.desktop.env, self.station.app_options))
         self.service, self.path = watcher.wait_for_item()
         self.bus = BusClient(self.desktop.bus_address)
         self.addCleanup(self.bus.close)

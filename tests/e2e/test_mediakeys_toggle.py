@@ -15,7 +15,7 @@ from palmora_e2e import scenario
 from palmora_e2e.audio import Recorder
 from palmora_e2e.dbus import BusClient
 from palmora_e2e.desktop import HeadlessDesktop
-from palmora_e2e.proc import App, demo_station_binary
+from palmora_e2e.proc import App
 from palmora_e2e.station import DemoStation
 from palmora_e2e.util import wait_until
 
@@ -31,20 +31,15 @@ STAYS_PAUSED_SECONDS = 3.0
 
 class MediaKeys(unittest.TestCase):
     def setUp(self):
-        scenario.require_app()
-        if not demo_station_binary():
-            self.skipTest("the demo station is not built")
-        self.desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
-        self.addCleanup(self.desktop.stop)
-        self.station = DemoStation(self.desktop.env, name=f"station-{self._testMethodName}",
-                                   track_length=600).start()
-        self.addCleanup(self.station.stop)
+        scenario.require_app_and_demo_station()
+        self.desktop = self.enterContext(HeadlessDesktop(tray="trayer", notifyd=False))
+        self.station = self.enterContext(DemoStation(
+            self.desktop.env, name=f"station-{self._testMethodName}", track_length=600))
         self.bus = BusClient(self.desktop.bus_address)
         self.addCleanup(self.bus.close)
 
     def launch(self):
-        app = App(self.desktop.env, ["--stream-url", self.station.stream_url,
-                                     "--status-url", self.station.status_url],
+        app = App(self.desktop.env, self.station.app_options,
                   name=f"palmora-{self._testMethodName}")
         self.addCleanup(app.stop)
         app.start()

@@ -23,14 +23,11 @@ TRACK_SECONDS = 5  # longer than the 3 s poll, so every track is seen
 class NowPlaying(unittest.TestCase):
     def setUp(self):
         scenario.require_app()
-        self.desktop = HeadlessDesktop(tray="trayer", notifyd=False, a11y=True).start()
-        self.addCleanup(self.desktop.stop)
+        self.desktop = self.enterContext(HeadlessDesktop(tray="trayer", notifyd=False, a11y=True))
         # Announces plain bodies only, so each body arrives exactly as the app sent it.
-        self.notifications = NotificationRecorder(self.desktop.env, capabilities=("body",))
-        self.notifications.start()
-        self.addCleanup(self.notifications.stop)
-        self.station = DemoStation(self.desktop.env, track_length=TRACK_SECONDS).start()
-        self.addCleanup(self.station.stop)
+        self.notifications = self.enterContext(
+            NotificationRecorder(self.desktop.env, capabilities=("body",)))
+        self.station = self.enterContext(DemoStation(self.desktop.env, track_length=TRACK_SECONDS))
         self.x11 = self.desktop.x11()
         self.a11y = Accessibility(self.desktop.env)
 
@@ -56,8 +53,7 @@ class NowPlaying(unittest.TestCase):
         return found["labels"]
 
     def test_track_on_air_is_shown_and_announced_only_while_closed(self):
-        self.app = App(self.desktop.env, ["--stream-url", self.station.stream_url,
-                                          "--status-url", self.station.status_url])
+        self.app = App(self.desktop.env, self.station.app_options)
         self.app.start()
         self.addCleanup(self.app.stop)
 

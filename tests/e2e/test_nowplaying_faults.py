@@ -53,15 +53,12 @@ def resident_kib(pid):
 class BadStatusServer(unittest.TestCase):
     def test_a_bad_minute_changes_nothing(self):
         scenario.require_app()
-        desktop = HeadlessDesktop(tray="trayer", notifyd=False, a11y=True).start()
-        self.addCleanup(desktop.stop)
-        notifications = NotificationRecorder(desktop.env, capabilities=("body",))
-        notifications.start()
-        self.addCleanup(notifications.stop)
+        desktop = self.enterContext(HeadlessDesktop(tray="trayer", notifyd=False, a11y=True))
+        notifications = self.enterContext(
+            NotificationRecorder(desktop.env, capabilities=("body",)))
         # With titles in the stream, those would stand in for the status (see
         # test_nowplaying_stream_titles).
-        station = DemoStation(desktop.env, icy_metaint=0).start()
-        self.addCleanup(station.stop)
+        station = self.enterContext(DemoStation(desktop.env, icy_metaint=0))
 
         bad = itertools.cycle(BAD_ANSWERS)
         state = {"good_left": 2}
@@ -72,8 +69,7 @@ class BadStatusServer(unittest.TestCase):
                 return json_response(GOOD)
             return next(bad)
 
-        server = ScriptedHttpServer().start()
-        self.addCleanup(server.stop)
+        server = self.enterContext(ScriptedHttpServer())
         server.set_handler("/status", answer)
 
         app = App(desktop.env, ["--stream-url", station.stream_url,

@@ -34,10 +34,8 @@ LET_GO_WITHIN = 3.0
 class Jams(unittest.TestCase):
     def setUp(self):
         scenario.require_app()
-        self.desktop = HeadlessDesktop(tray="trayer", notifyd=False, a11y=True).start()
-        self.addCleanup(self.desktop.stop)
-        self.server = ScriptedHttpServer().start()
-        self.addCleanup(self.server.stop)
+        self.desktop = self.enterContext(HeadlessDesktop(tray="trayer", notifyd=False, a11y=True))
+        self.server = self.enterContext(ScriptedHttpServer())
         self.bus = BusClient(self.desktop.bus_address)
         self.addCleanup(self.bus.close)
 

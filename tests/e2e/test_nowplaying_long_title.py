@@ -57,10 +57,8 @@ def link_recorder(root):
 class LongTitle(unittest.TestCase):
     def test_popover_fits_and_every_button_works(self):
         scenario.require_app()
-        desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
-        self.addCleanup(desktop.stop)
-        server = ScriptedHttpServer().start()
-        self.addCleanup(server.stop)
+        desktop = self.enterContext(HeadlessDesktop(tray="trayer", notifyd=False))
+        server = self.enterContext(ScriptedHttpServer())
         server.set_json("/status", {"current_track": {"title": f"Long Artist - {LONG_TITLE}"}})
         folder = tempfile.TemporaryDirectory(prefix="palmora-long-")
         self.addCleanup(folder.cleanup)

@@ -15,7 +15,7 @@ import unittest
 from palmora_e2e import scenario
 from palmora_e2e.bus_monitor import BusMonitor
 from palmora_e2e.desktop import HeadlessDesktop
-from palmora_e2e.proc import App, demo_station_binary
+from palmora_e2e.proc import App
 from palmora_e2e.station import DemoStation
 from palmora_e2e.util import wait_until
 
@@ -29,22 +29,17 @@ RULES = [f"type='method_call',interface='{NOTIFICATIONS}'", "type='method_return
 
 class Notifications(unittest.TestCase):
     def setUp(self):
-        scenario.require_app()
-        if not demo_station_binary():
-            raise unittest.SkipTest("the demo station is not built")
+        scenario.require_app_and_demo_station()
         # No tray: the popover never opens by itself, so every new track is announced.
-        self.desktop = HeadlessDesktop(tray=None, notifyd=True).start()
-        self.addCleanup(self.desktop.stop)
-        self.station = DemoStation(self.desktop.env, track_length=TRACK_SECONDS).start()
-        self.addCleanup(self.station.stop)
+        self.desktop = self.enterContext(HeadlessDesktop(tray=None, notifyd=True))
+        self.station = self.enterContext(DemoStation(self.desktop.env, track_length=TRACK_SECONDS))
         self.bus = self.desktop.bus()
         self.addCleanup(self.bus.close)
-        self.monitor = BusMonitor(self.desktop.env, f"bus-{self._testMethodName}", RULES).start()
-        self.addCleanup(self.monitor.stop)
+        self.monitor = self.enterContext(
+            BusMonitor(self.desktop.env, f"bus-{self._testMethodName}", RULES))
 
     def launch(self, name="palmora"):
-        app = App(self.desktop.env, ["--stream-url", self.station.stream_url,
-                                     "--status-url", self.station.status_url], name=name)
+        app = App(self.desktop.env, self.station.app_options, name=name)
         self.addCleanup(app.stop)
         app.start()
         self.bus.wait_for_name(MPRIS_NAME)

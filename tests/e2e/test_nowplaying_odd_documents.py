@@ -36,16 +36,12 @@ class OddDocuments(unittest.TestCase):
     def test_each_odd_document_moves_the_title_on(self):
         scenario.require_app()
         # No tray: the popover never opens by itself, so every new track is announced.
-        desktop = HeadlessDesktop(tray=None, notifyd=False).start()
-        self.addCleanup(desktop.stop)
-        notifications = NotificationRecorder(desktop.env, capabilities=("body",))
-        notifications.start()
-        self.addCleanup(notifications.stop)
-        station = DemoStation(desktop.env).start()
-        self.addCleanup(station.stop)
+        desktop = self.enterContext(HeadlessDesktop(tray=None, notifyd=False))
+        notifications = self.enterContext(
+            NotificationRecorder(desktop.env, capabilities=("body",)))
+        station = self.enterContext(DemoStation(desktop.env))
         served = {"index": 0}
-        server = ScriptedHttpServer().start()
-        self.addCleanup(server.stop)
+        server = self.enterContext(ScriptedHttpServer())
         server.set_handler("/status", lambda request: Response(
             200, DOCUMENTS[served["index"]][0], JSON))
 

@@ -33,13 +33,10 @@ def answer(status_title, delay=0.0):
 class Order(unittest.TestCase):
     def setUp(self):
         scenario.require_app()
-        self.desktop = HeadlessDesktop(tray="trayer", notifyd=False, a11y=True).start()
-        self.addCleanup(self.desktop.stop)
-        self.notifications = NotificationRecorder(self.desktop.env, capabilities=("body",))
-        self.notifications.start()
-        self.addCleanup(self.notifications.stop)
-        self.server = ScriptedHttpServer().start()
-        self.addCleanup(self.server.stop)
+        self.desktop = self.enterContext(HeadlessDesktop(tray="trayer", notifyd=False, a11y=True))
+        self.notifications = self.enterContext(
+            NotificationRecorder(self.desktop.env, capabilities=("body",)))
+        self.server = self.enterContext(ScriptedHttpServer())
         self.bus = BusClient(self.desktop.bus_address)
         self.addCleanup(self.bus.close)
         self.x11 = self.desktop.x11()

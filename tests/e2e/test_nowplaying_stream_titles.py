@@ -40,14 +40,11 @@ SHOWN_WITHIN = 1.0
 class StreamTitles(unittest.TestCase):
     def setUp(self):
         scenario.require_app()
-        self.desktop = HeadlessDesktop(tray="trayer", notifyd=False, a11y=True).start()
-        self.addCleanup(self.desktop.stop)
-        self.notifications = NotificationRecorder(self.desktop.env, capabilities=("body",))
-        self.notifications.start()
-        self.addCleanup(self.notifications.stop)
-        self.station = DemoStation(self.desktop.env, track_length=TRACK_SECONDS,
-                                   icy_metaint=ICY_METAINT, burst_bytes=0).start()
-        self.addCleanup(self.station.stop)
+        self.desktop = self.enterContext(HeadlessDesktop(tray="trayer", notifyd=False, a11y=True))
+        self.notifications = self.enterContext(
+            NotificationRecorder(self.desktop.env, capabilities=("body",)))
+        self.station = self.enterContext(DemoStation(self.desktop.env, track_length=TRACK_SECONDS,
+                                                     icy_metaint=ICY_METAINT, burst_bytes=0))
         self.bus = BusClient(self.desktop.bus_address)
         self.addCleanup(self.bus.close)
         self.x11 = self.desktop.x11()
@@ -114,8 +111,7 @@ class StreamTitles(unittest.TestCase):
     def failing_status_page(self):
         """A status page that answers 500 until page["up"] is set, then a fixed document; returns
         (its URL, page)."""
-        server = ScriptedHttpServer().start()
-        self.addCleanup(server.stop)
+        server = self.enterContext(ScriptedHttpServer())
         page = {"up": False}
 
         def status(request):
@@ -170,8 +166,7 @@ class StreamTitles(unittest.TestCase):
         if not (shutil.which("icecast2") and shutil.which("ffmpeg")):
             self.skipTest("icecast2 or ffmpeg is not installed")
         mount = "/palmora.mp3"
-        icecast = Icecast(self.desktop.env).start()
-        self.addCleanup(icecast.stop)
+        icecast = self.enterContext(Icecast(self.desktop.env))
         icecast.feed(mount, 440, ["-c:a", "libmp3lame", "-b:a", "128k", "-content_type",
                                   "audio/mpeg", "-f", "mp3"])
         icecast.wait_for_mounts([mount])

@@ -71,8 +71,7 @@ class OnSway(RealPanel, unittest.TestCase):
         self.check_click_closes((400, 500), "the desktop", see_through=True)
         self.check_click_closes((200, self.panel.height // 2), "the bar away from the icon")
         env = {**self.desktop.env, "WAYLAND_DISPLAY": self.host.wayland_display}
-        terminal = Child(["weston-terminal"], "weston-terminal", env=env).start()
-        self.addCleanup(terminal.stop)
+        self.enterContext(Child(["weston-terminal"], "weston-terminal", env=env))
         window = wait_until(lambda: self.host.window_rect(self.TERMINAL_TITLE), timeout=10,
                             what="weston-terminal's window")
         self.check_click_closes(window.centre, "weston-terminal's window")

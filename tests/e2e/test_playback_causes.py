@@ -20,7 +20,7 @@ from palmora_e2e import netns, scenario
 from palmora_e2e.dbus import BusClient, StatusNotifierWatcher
 from palmora_e2e.desktop import HeadlessDesktop
 from palmora_e2e.faultstream import PORTAL, FaultyStream, Refuse
-from palmora_e2e.proc import App, demo_station_binary
+from palmora_e2e.proc import App
 from palmora_e2e.station import DemoStation
 from palmora_e2e.util import wait_until
 
@@ -61,15 +61,10 @@ def closed_port():
 
 class CausesInTheToolTip(unittest.TestCase):
     def setUp(self):
-        scenario.require_app()
-        if not demo_station_binary():
-            self.skipTest("the demo station is not built")
-        self.desktop = HeadlessDesktop(tray=None, notifyd=False).start()
-        self.addCleanup(self.desktop.stop)
-        self.watcher = StatusNotifierWatcher(self.desktop.env).start()
-        self.addCleanup(self.watcher.stop)
-        self.station = DemoStation(self.desktop.env).start()
-        self.addCleanup(self.station.stop)
+        scenario.require_app_and_demo_station()
+        self.desktop = self.enterContext(HeadlessDesktop(tray=None, notifyd=False))
+        self.watcher = self.enterContext(StatusNotifierWatcher(self.desktop.env))
+        self.station = self.enterContext(DemoStation(self.desktop.env))
         self.bus = BusClient(self.desktop.bus_address)
         self.addCleanup(self.bus.close)
 
@@ -80,9 +75,8 @@ class CausesInTheToolTip(unittest.TestCase):
         self.wait_for_tool_tip(refusal.status, reason)
 
     def launch(self, stream_url):
-        app = App(self.desktop.env, ["--stream-url", stream_url,
-                                     "--status-url", self.station.status_url]).start()
-        self.addCleanup(app.stop)
+        self.enterContext(App(self.desktop.env, ["--stream-url", stream_url,
+                                                 "--status-url", self.station.status_url]))
 
     def tool_tip(self):
         return str(self.bus.get_property(*self.watcher.wait_for_item(), ITEM, "ToolTip"))

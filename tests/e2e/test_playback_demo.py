@@ -15,7 +15,7 @@ import unittest
 from palmora_e2e import scenario
 from palmora_e2e.audio import Recorder
 from palmora_e2e.desktop import HeadlessDesktop
-from palmora_e2e.proc import App, demo_station_binary
+from palmora_e2e.proc import App
 from palmora_e2e.station import DemoStation
 
 # The loading banner's line, which the app writes whatever the stream does.
@@ -72,11 +72,8 @@ def playback_lines(app):
 class DemoStationPlayback(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        scenario.require_app()
-        if not demo_station_binary():
-            raise unittest.SkipTest("the demo station is not built")
-        cls.desktop = HeadlessDesktop(tray="trayer", notifyd=True).start()
-        cls.addClassCleanup(cls.desktop.stop)
+        scenario.require_app_and_demo_station()
+        cls.desktop = cls.enterClassContext(HeadlessDesktop(tray="trayer", notifyd=True))
 
     def launch(self, station, stream_url=None, name="palmora"):
         app = App(self.desktop.env, ["--stream-url", stream_url or station.stream_url,
@@ -93,8 +90,7 @@ class DemoStationPlayback(unittest.TestCase):
                         f"heard {stats.rough_frequency:.0f} Hz, the station played {tones}")
 
     def test_start_up_plays_the_station(self):
-        station = DemoStation(self.desktop.env, track_length=600).start()
-        self.addCleanup(station.stop)
+        station = self.enterContext(DemoStation(self.desktop.env, track_length=600))
         with Recorder(self.desktop.env, "start-up") as recorder:
             launched = time.monotonic()
             self.launch(station)
@@ -118,8 +114,8 @@ class DemoStationPlayback(unittest.TestCase):
             station.stop()
             gap = recorder.wait_for_silence(0.5, timeout=OUTAGE_SECONDS + 5, since=stopped)
             time.sleep(max(0.0, stopped + OUTAGE_SECONDS - time.monotonic()))
-            station = DemoStation(self.desktop.env, port=port, name="demo-station-again").start()
-            self.addCleanup(station.stop)
+            station = self.enterContext(
+                DemoStation(self.desktop.env, port=port, name="demo-station-again"))
             back = station.ready_at
             heard = recorder.wait_for_sound(timeout=RETURN_SECONDS + 10, since=max(gap, back))
             time.sleep(1.5)
@@ -135,8 +131,7 @@ class DemoStationPlayback(unittest.TestCase):
         self.assertEqual(len(playback_lines(app)), 1, f"standard output: {playback_lines(app)}")
 
     def test_missing_stream_is_reported_once_and_retried_on_the_back_off(self):
-        station = DemoStation(self.desktop.env).start()
-        self.addCleanup(station.stop)
+        station = self.enterContext(DemoStation(self.desktop.env))
         proxy = CountingProxy(station.port)
         self.addCleanup(proxy.close)
         missing = f"http://127.0.0.1:{proxy.port}/no-such-station/listen"

@@ -15,7 +15,7 @@ from palmora_e2e import scenario
 from palmora_e2e.audio import Recorder
 from palmora_e2e.desktop import HeadlessDesktop
 from palmora_e2e.faultstream import FaultyStream, Forward
-from palmora_e2e.proc import App, demo_station_binary
+from palmora_e2e.proc import App
 from palmora_e2e.station import DemoStation
 
 DROP_EVERY = 5.0
@@ -38,13 +38,9 @@ def silent_runs(peaks, threshold=0.001):
 
 class Drops(unittest.TestCase):
     def test_each_drop_is_mended_within_a_second_and_a_half(self):
-        scenario.require_app()
-        if not demo_station_binary():
-            self.skipTest("the demo station is not built")
-        desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
-        self.addCleanup(desktop.stop)
-        station = DemoStation(desktop.env, track_length=600).start()
-        self.addCleanup(station.stop)
+        scenario.require_app_and_demo_station()
+        desktop = self.enterContext(HeadlessDesktop(tray="trayer", notifyd=False))
+        station = self.enterContext(DemoStation(desktop.env, track_length=600))
         front = FaultyStream(station.port, lambda index, age: Forward(close_after=DROP_EVERY))
         self.addCleanup(front.close)
 

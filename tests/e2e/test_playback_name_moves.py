@@ -21,7 +21,6 @@ import unittest
 from palmora_e2e import netns, scenario
 from palmora_e2e.audio import Recorder
 from palmora_e2e.desktop import HeadlessDesktop
-from palmora_e2e.proc import demo_station_binary
 
 STATION_NAME = "radio.palmora.test"
 OLD, NEW = "127.0.0.1", "127.0.0.2"
@@ -92,11 +91,8 @@ def inside_namespace(resolv_conf):
 
 class NameMoves(unittest.TestCase):
     def test_heard_from_the_new_address(self):
-        scenario.require_app()
-        if not demo_station_binary():
-            self.skipTest("the demo station is not built")
-        desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
-        self.addCleanup(desktop.stop)
+        scenario.require_app_and_demo_station()
+        desktop = self.enterContext(HeadlessDesktop(tray="trayer", notifyd=False))
 
         with Recorder(desktop.env, "name-moves") as recorder:
             child, said = netns.start_inside(self, desktop, __file__,

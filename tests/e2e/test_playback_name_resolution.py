@@ -22,7 +22,6 @@ import unittest
 from palmora_e2e import netns, scenario
 from palmora_e2e.audio import Recorder
 from palmora_e2e.desktop import HeadlessDesktop
-from palmora_e2e.proc import demo_station_binary
 
 STATION_NAME = "radio.palmora.test"
 DNS_AFTER = 6.0
@@ -65,11 +64,8 @@ def inside_namespace(resolv_conf):
 
 class NameResolution(unittest.TestCase):
     def test_heard_once_the_name_resolves(self):
-        scenario.require_app()
-        if not demo_station_binary():
-            self.skipTest("the demo station is not built")
-        desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
-        self.addCleanup(desktop.stop)
+        scenario.require_app_and_demo_station()
+        desktop = self.enterContext(HeadlessDesktop(tray="trayer", notifyd=False))
 
         with Recorder(desktop.env, "name-resolution") as recorder:
             child, said = netns.start_inside(self, desktop, __file__, ("tone", "launched", "dns"),

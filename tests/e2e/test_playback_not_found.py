@@ -8,7 +8,6 @@ import unittest
 
 from palmora_e2e import scenario
 from palmora_e2e.faultstream import Refuse
-from palmora_e2e.proc import demo_station_binary
 from palmora_e2e.recovery import refused_then_plays
 
 NOT_FOUND = Refuse(404, "Not Found")
@@ -16,9 +15,7 @@ NOT_FOUND = Refuse(404, "Not Found")
 
 class NotFoundForAWhile(unittest.TestCase):
     def setUp(self):
-        scenario.require_app()
-        if not demo_station_binary():
-            self.skipTest("the demo station is not built")
+        scenario.require_app_and_demo_station()
 
     def test_a_source_reconnecting_costs_seconds(self):
         refused_then_plays(self, NOT_FOUND, refuse_seconds=3.0, silence_at_most=4.0)

@@ -8,15 +8,12 @@ import unittest
 
 from palmora_e2e import scenario
 from palmora_e2e.faultstream import PORTAL
-from palmora_e2e.proc import demo_station_binary
 from palmora_e2e.recovery import refused_then_plays
 
 
 class PortalPageForAWhile(unittest.TestCase):
     def test_sound_returns_soon_after_the_portal(self):
-        scenario.require_app()
-        if not demo_station_binary():
-            self.skipTest("the demo station is not built")
+        scenario.require_app_and_demo_station()
         refused_then_plays(self, PORTAL, refuse_seconds=10.0, silence_at_most=8.0)
 
 

@@ -15,7 +15,7 @@ from palmora_e2e.audio import Recorder
 from palmora_e2e.dbus import BusClient, StatusNotifierWatcher
 from palmora_e2e.desktop import HeadlessDesktop
 from palmora_e2e.faultstream import FaultyStream, Forward
-from palmora_e2e.proc import App, demo_station_binary
+from palmora_e2e.proc import App
 from palmora_e2e.station import DemoStation
 
 MPRIS = ("org.mpris.MediaPlayer2.palmora", "/org/mpris/MediaPlayer2",
@@ -30,15 +30,10 @@ LONGEST_SILENCE = 8.0
 
 class SlowLink(unittest.TestCase):
     def test_heard_in_stretches_and_buffering_is_said(self):
-        scenario.require_app()
-        if not demo_station_binary():
-            self.skipTest("the demo station is not built")
-        desktop = HeadlessDesktop(tray=None, notifyd=False).start()
-        self.addCleanup(desktop.stop)
-        watcher = StatusNotifierWatcher(desktop.env).start()
-        self.addCleanup(watcher.stop)
-        station = DemoStation(desktop.env, track_length=600).start()
-        self.addCleanup(station.stop)
+        scenario.require_app_and_demo_station()
+        desktop = self.enterContext(HeadlessDesktop(tray=None, notifyd=False))
+        watcher = self.enterContext(StatusNotifierWatcher(desktop.env))
+        station = self.enterContext(DemoStation(desktop.env, track_length=600))
         relay = FaultyStream(station.port, lambda _index, _age: Forward(
             bytes_per_second=STREAM_BYTES_PER_SECOND * LINK))
         self.addCleanup(relay.close)

@@ -11,7 +11,7 @@ import unittest
 from palmora_e2e import scenario
 from palmora_e2e.audio import Recorder
 from palmora_e2e.desktop import HeadlessDesktop
-from palmora_e2e.proc import App, demo_station_binary
+from palmora_e2e.proc import App
 from palmora_e2e.station import DemoStation
 from palmora_e2e.util import wait_until
 
@@ -25,17 +25,12 @@ HEARD_WITHIN = 5.0
 
 class SoundServer(unittest.TestCase):
     def setUp(self):
-        scenario.require_app()
-        if not demo_station_binary():
-            self.skipTest("the demo station is not built")
-        self.desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
-        self.addCleanup(self.desktop.stop)
-        self.station = DemoStation(self.desktop.env, track_length=600).start()
-        self.addCleanup(self.station.stop)
+        scenario.require_app_and_demo_station()
+        self.desktop = self.enterContext(HeadlessDesktop(tray="trayer", notifyd=False))
+        self.station = self.enterContext(DemoStation(self.desktop.env, track_length=600))
 
     def launch(self):
-        app = App(self.desktop.env, ["--stream-url", self.station.stream_url,
-                                     "--status-url", self.station.status_url],
+        app = App(self.desktop.env, self.station.app_options,
                   name=f"palmora-{self._testMethodName}")
         app.start()
         self.addCleanup(app.stop)

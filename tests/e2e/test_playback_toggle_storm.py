@@ -21,7 +21,7 @@ from palmora_e2e import scenario
 from palmora_e2e.audio import Recorder
 from palmora_e2e.desktop import HeadlessDesktop
 from palmora_e2e.icecast import Icecast
-from palmora_e2e.proc import App, demo_station_binary
+from palmora_e2e.proc import App
 from palmora_e2e.station import DemoStation
 
 MPRIS_NAME = "org.mpris.MediaPlayer2.palmora"
@@ -37,17 +37,12 @@ MP3 = ["-c:a", "libmp3lame", "-b:a", "128k", "-content_type", "audio/mpeg", "-f"
 
 class ToggleStorm(unittest.TestCase):
     def test_alive_and_playing_after_rounds_of_fast_play_pause(self):
-        scenario.require_app()
-        if not demo_station_binary():
-            self.skipTest("the demo station is not built")
-        desktop = HeadlessDesktop(tray=None, notifyd=False).start()
-        self.addCleanup(desktop.stop)
-        station = DemoStation(desktop.env, track_length=600).start()
-        self.addCleanup(station.stop)
+        scenario.require_app_and_demo_station()
+        desktop = self.enterContext(HeadlessDesktop(tray=None, notifyd=False))
+        station = self.enterContext(DemoStation(desktop.env, track_length=600))
         stream, tone = station.stream_url, station.tone()
         if os.environ.get("PALMORA_E2E_STORM_STATION") == "icecast":
-            icecast = Icecast(desktop.env).start()
-            self.addCleanup(icecast.stop)
+            icecast = self.enterContext(Icecast(desktop.env))
             icecast.feed("/storm.mp3", ICECAST_TONE, MP3)
             icecast.wait_for_mounts(["/storm.mp3"])
             stream, tone = icecast.url("/storm.mp3"), ICECAST_TONE

@@ -15,7 +15,7 @@ import unittest
 from palmora_e2e import scenario
 from palmora_e2e.audio import Recorder
 from palmora_e2e.desktop import HeadlessDesktop
-from palmora_e2e.proc import App, demo_station_binary
+from palmora_e2e.proc import App
 from palmora_e2e.station import DemoStation
 from palmora_e2e.util import wait_until
 
@@ -35,20 +35,15 @@ def decibels(quiet, loud):
 
 class Volume(unittest.TestCase):
     def setUp(self):
-        scenario.require_app()
-        if not demo_station_binary():
-            raise unittest.SkipTest("the demo station is not built")
+        scenario.require_app_and_demo_station()
         # A desktop of its own: the volume is saved in this desktop's settings.
-        self.desktop = HeadlessDesktop(tray=None, notifyd=False).start()
-        self.addCleanup(self.desktop.stop)
-        self.station = DemoStation(self.desktop.env, track_length=600).start()
-        self.addCleanup(self.station.stop)
+        self.desktop = self.enterContext(HeadlessDesktop(tray=None, notifyd=False))
+        self.station = self.enterContext(DemoStation(self.desktop.env, track_length=600))
         self.bus = self.desktop.bus()
         self.addCleanup(self.bus.close)
 
     def launch(self, name):
-        app = App(self.desktop.env, ["--stream-url", self.station.stream_url,
-                                     "--status-url", self.station.status_url], name=name)
+        app = App(self.desktop.env, self.station.app_options, name=name)
         self.addCleanup(app.stop)
         app.start()
         self.bus.wait_for_name(MPRIS_NAME)

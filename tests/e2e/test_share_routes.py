@@ -89,8 +89,7 @@ class ShareRoutes(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         scenario.require_app()
-        cls.desktop = HeadlessDesktop(tray="trayer", notifyd=True).start()
-        cls.addClassCleanup(cls.desktop.stop)
+        cls.desktop = cls.enterClassContext(HeadlessDesktop(tray="trayer", notifyd=True))
 
     def setUp(self):
         self._tmp = tempfile.TemporaryDirectory(prefix="palmora-share-")

@@ -13,7 +13,7 @@ import unittest
 from palmora_e2e import scenario
 from palmora_e2e.atspi import Accessibility
 from palmora_e2e.desktop import HeadlessDesktop
-from palmora_e2e.proc import App, demo_station_binary
+from palmora_e2e.proc import App
 from palmora_e2e.station import DemoStation
 from palmora_e2e.util import wait_until
 from palmora_e2e.x11 import settle
@@ -27,23 +27,18 @@ RING_TOLERANCE = 40
 class Accessible(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        scenario.require_app()
-        if not demo_station_binary():
-            raise unittest.SkipTest("the demo station is not built")
-        cls.desktop = HeadlessDesktop(tray="trayer", notifyd=False, a11y=True).start()
-        cls.addClassCleanup(cls.desktop.stop)
-        cls.station = DemoStation(cls.desktop.env, track_length=600).start()
-        cls.addClassCleanup(cls.station.stop)
+        scenario.require_app_and_demo_station()
+        cls.desktop = cls.enterClassContext(
+            HeadlessDesktop(tray="trayer", notifyd=False, a11y=True))
+        cls.station = cls.enterClassContext(DemoStation(cls.desktop.env, track_length=600))
         cls.x11 = cls.desktop.x11()
         cls.a11y = Accessibility(cls.desktop.env)
 
     def setUp(self):
         self.addCleanup(wait_until, lambda: not self.x11.tray_icons(), timeout=5,
                         what="the tray icon to leave the tray")
-        self.app = App(self.desktop.env, ["--stream-url", self.station.stream_url,
-                                          "--status-url", self.station.status_url],
-                       name=f"palmora-{self._testMethodName}").start()
-        self.addCleanup(self.app.stop)
+        self.app = self.enterContext(App(self.desktop.env, self.station.app_options,
+                                         name=f"palmora-{self._testMethodName}"))
         self.popover = wait_until(lambda: self.x11.popover(self.app.pid), timeout=15,
                                   interval=0.05, what="the popover to open by itself")
 

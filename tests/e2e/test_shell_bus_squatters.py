@@ -17,7 +17,7 @@ from palmora_e2e import scenario
 from palmora_e2e.audio import Recorder
 from palmora_e2e.dbus import NameSquatter
 from palmora_e2e.desktop import HeadlessDesktop
-from palmora_e2e.proc import App, demo_station_binary
+from palmora_e2e.proc import App
 from palmora_e2e.station import DemoStation
 from palmora_e2e.util import wait_until
 
@@ -27,26 +27,20 @@ MPRIS_NAME = "org.mpris.MediaPlayer2.palmora"
 
 class BusSquatters(unittest.TestCase):
     def setUp(self):
-        scenario.require_app()
-        if not demo_station_binary():
-            raise unittest.SkipTest("the demo station is not built")
-        self.desktop = HeadlessDesktop(tray=None, notifyd=False).start()
-        self.addCleanup(self.desktop.stop)
-        self.station = DemoStation(self.desktop.env, track_length=600).start()
-        self.addCleanup(self.station.stop)
+        scenario.require_app_and_demo_station()
+        self.desktop = self.enterContext(HeadlessDesktop(tray=None, notifyd=False))
+        self.station = self.enterContext(DemoStation(self.desktop.env, track_length=600))
         self.bus = self.desktop.bus()
         self.addCleanup(self.bus.close)
 
     def launch(self, name):
-        app = App(self.desktop.env, ["--stream-url", self.station.stream_url,
-                                     "--status-url", self.station.status_url], name=name)
+        app = App(self.desktop.env, self.station.app_options, name=name)
         self.addCleanup(app.stop)
         return app.start()
 
     def squat(self, bus_name, name, python=sys.executable):
-        squatter = NameSquatter(self.desktop.env, bus_name, name=name, python=python).start()
-        self.addCleanup(squatter.stop)
-        return squatter
+        return self.enterContext(
+            NameSquatter(self.desktop.env, bus_name, name=name, python=python))
 
     def test_application_name(self):
         folder = Path(tempfile.mkdtemp(prefix="palmora-squatter-"))

@@ -28,18 +28,15 @@ class HighDensity(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         scenario.require_app()
-        cls.desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
-        cls.addClassCleanup(cls.desktop.stop)
-        cls.station = DemoStation(cls.desktop.env).start()
-        cls.addClassCleanup(cls.station.stop)
+        cls.desktop = cls.enterClassContext(HeadlessDesktop(tray="trayer", notifyd=False))
+        cls.station = cls.enterClassContext(DemoStation(cls.desktop.env))
         cls.x11 = cls.desktop.x11()
 
     def logo_on_screen(self, scale):
         """The popover's logo area from a screenshot of the app at that scale, and the direct
         rendering of the drawing at the same size."""
         name = f"popover-at-{scale}x".replace(".", "_")
-        with App(self.desktop.env, ["--stream-url", self.station.stream_url,
-                                    "--status-url", self.station.status_url],
+        with App(self.desktop.env, self.station.app_options,
                  name=f"palmora-{name}", extra_env={"QT_SCALE_FACTOR": str(scale)}) as app:
             wid = wait_until(lambda: self.x11.popover(app.pid), timeout=15,
                              what="the popover to open by itself")

@@ -37,10 +37,8 @@ class Language(unittest.TestCase):
         cls.desktop.stop()
 
     def launch_in_german(self, name):
-        app = App(self.desktop.env, ["--stream-url", self.station.stream_url,
-                                     "--status-url", self.station.status_url],
-                  name=name, extra_env={"LANGUAGE": "de"}).start()
-        self.addCleanup(app.stop)
+        app = self.enterContext(App(self.desktop.env, self.station.app_options,
+                                    name=name, extra_env={"LANGUAGE": "de"}))
         icon = self.x11.wait_for_tray_icon(wm_class="palmora")
         popover = wait_until(lambda: self.x11.popover(app.pid), timeout=10,
                              what="the popover to open by itself")

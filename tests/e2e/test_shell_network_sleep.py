@@ -15,7 +15,7 @@ from palmora_e2e import scenario
 from palmora_e2e.audio import Recorder
 from palmora_e2e.dbus import BusClient
 from palmora_e2e.desktop import HeadlessDesktop
-from palmora_e2e.proc import App, demo_station_binary
+from palmora_e2e.proc import App
 from palmora_e2e.station import DemoStation
 from palmora_e2e.system_bus import FakeSystemServices, SystemBus
 from palmora_e2e.util import wait_until
@@ -130,16 +130,11 @@ class GatedProxy:
 
 class NetworkAndSleep(unittest.TestCase):
     def setUp(self):
-        scenario.require_app()
-        if not demo_station_binary():
-            self.skipTest("the demo station is not built")
-        self.desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
-        self.addCleanup(self.desktop.stop)
-        self.system_bus = SystemBus().start()
-        self.addCleanup(self.system_bus.stop)
-        self.services = FakeSystemServices(self.system_bus,
-                                           name=f"fake-system-{self._testMethodName}").start()
-        self.addCleanup(self.services.stop)
+        scenario.require_app_and_demo_station()
+        self.desktop = self.enterContext(HeadlessDesktop(tray="trayer", notifyd=False))
+        self.system_bus = self.enterContext(SystemBus())
+        self.services = self.enterContext(FakeSystemServices(
+            self.system_bus, name=f"fake-system-{self._testMethodName}"))
         self.bus = BusClient(self.desktop.bus_address)
         self.addCleanup(self.bus.close)
 
@@ -156,8 +151,8 @@ class NetworkAndSleep(unittest.TestCase):
         return self.bus.get_property(MPRIS_NAME, MPRIS_PATH, PLAYER, "PlaybackStatus")
 
     def test_network_back_retries_at_once(self):
-        station = DemoStation(self.desktop.env, name="station-network", track_length=600).start()
-        self.addCleanup(station.stop)
+        station = self.enterContext(
+            DemoStation(self.desktop.env, name="station-network", track_length=600))
         proxy = GatedProxy(station.port)
         self.addCleanup(proxy.close)
         with Recorder(self.desktop.env, "network") as recorder:
@@ -194,8 +189,8 @@ class NetworkAndSleep(unittest.TestCase):
         self.assertTrue(app.running())
 
     def test_sleep_stops_the_stream_and_waking_restarts_it(self):
-        station = DemoStation(self.desktop.env, name="station-sleep", track_length=600).start()
-        self.addCleanup(station.stop)
+        station = self.enterContext(
+            DemoStation(self.desktop.env, name="station-sleep", track_length=600))
         with Recorder(self.desktop.env, "sleep") as recorder:
             app = self.launch(station)
             recorder.wait_for_sound(timeout=SOUND_TIMEOUT)

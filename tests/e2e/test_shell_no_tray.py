@@ -18,16 +18,12 @@ WATCH_SECONDS = 3.0
 class NoTray(unittest.TestCase):
     def setUp(self):
         scenario.require_app()
-        self.desktop = HeadlessDesktop(tray=None, notifyd=False).start()
-        self.addCleanup(self.desktop.stop)
-        self.station = DemoStation(self.desktop.env).start()
-        self.addCleanup(self.station.stop)
+        self.desktop = self.enterContext(HeadlessDesktop(tray=None, notifyd=False))
+        self.station = self.enterContext(DemoStation(self.desktop.env))
 
     def test_runs_and_never_shows_the_popover(self):
         x11 = self.desktop.x11()
-        app = App(self.desktop.env, ["--stream-url", self.station.stream_url,
-                                     "--status-url", self.station.status_url]).start()
-        self.addCleanup(app.stop)
+        app = self.enterContext(App(self.desktop.env, self.station.app_options))
         deadline = time.monotonic() + WATCH_SECONDS
         while time.monotonic() < deadline:
             self.assertEqual(x11.search(app.pid, visible=True), [])

@@ -34,8 +34,7 @@ class NoTrayControls(unittest.TestCase):
         cls.bus = BusClient(cls.desktop.bus_address)
         cls.recorder = Recorder(cls.desktop.env, "no-tray").start()
         cls.launched = time.monotonic()
-        cls.app = App(cls.desktop.env, ["--stream-url", cls.station.stream_url,
-                                        "--status-url", cls.station.status_url]).start()
+        cls.app = App(cls.desktop.env, cls.station.app_options).start()
         cls.bus.wait_for_name(MPRIS_NAME, timeout=15)
 
     @classmethod

@@ -13,7 +13,7 @@ import unittest
 from palmora_e2e import scenario
 from palmora_e2e.desktop import HeadlessDesktop
 from palmora_e2e.faultstream import FaultyStream, Refuse
-from palmora_e2e.proc import App, demo_station_binary, run_to_exit
+from palmora_e2e.proc import App, run_to_exit
 from palmora_e2e.station import DemoStation
 from palmora_e2e.util import wait_until
 
@@ -23,13 +23,9 @@ SECRET = "s3cret"
 
 class PrintedText(unittest.TestCase):
     def setUp(self):
-        scenario.require_app()
-        if not demo_station_binary():
-            self.skipTest("the demo station is not built")
-        self.desktop = HeadlessDesktop(tray=None, notifyd=False).start()
-        self.addCleanup(self.desktop.stop)
-        self.station = DemoStation(self.desktop.env).start()
-        self.addCleanup(self.station.stop)
+        scenario.require_app_and_demo_station()
+        self.desktop = self.enterContext(HeadlessDesktop(tray=None, notifyd=False))
+        self.station = self.enterContext(DemoStation(self.desktop.env))
 
     def launch_refused(self, refusal, credentials="", extra_env=None):
         """Palmora at a stream front that answers every connection with `refusal`."""

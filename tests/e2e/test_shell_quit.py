@@ -36,9 +36,7 @@ class Quit(unittest.TestCase):
         cls.desktop.stop()
 
     def launch(self, name):
-        app = App(self.desktop.env, ["--stream-url", self.station.stream_url,
-                                     "--status-url", self.station.status_url], name=name).start()
-        self.addCleanup(app.stop)
+        app = self.enterContext(App(self.desktop.env, self.station.app_options, name=name))
         self.x11.wait_for_tray_icon(wm_class="palmora")
         popover = wait_until(lambda: self.x11.popover(app.pid), timeout=10,
                              what="the popover to open by itself")

@@ -19,17 +19,14 @@ WATCH = 3.0
 class SecondLaunch(unittest.TestCase):
     def setUp(self):
         scenario.require_app()
-        self.desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
-        self.addCleanup(self.desktop.stop)
-        self.station = DemoStation(self.desktop.env).start()
-        self.addCleanup(self.station.stop)
+        self.desktop = self.enterContext(HeadlessDesktop(tray="trayer", notifyd=False))
+        self.station = self.enterContext(DemoStation(self.desktop.env))
         self.x11 = self.desktop.x11()
 
     def test_second_launch_raises_the_first_and_exits(self):
-        args = ["--stream-url", self.station.stream_url, "--status-url", self.station.status_url]
+        args = self.station.app_options
         before = self.station.listeners()
-        first = App(self.desktop.env, args, name="palmora-first").start()
-        self.addCleanup(first.stop)
+        first = self.enterContext(App(self.desktop.env, args, name="palmora-first"))
         self.x11.wait_for_tray_icon(wm_class="palmora")
         popover = wait_until(lambda: self.x11.popover(first.pid), timeout=10,
                              what="the first instance's automatic show")

@@ -18,7 +18,7 @@ from pathlib import Path
 from palmora_e2e import scenario
 from palmora_e2e.dbus import BusClient, NotificationRecorder, StatusNotifierWatcher
 from palmora_e2e.desktop import HeadlessDesktop
-from palmora_e2e.proc import App, demo_station_binary, palmora_binary
+from palmora_e2e.proc import App, palmora_binary
 from palmora_e2e.station import DemoStation
 from palmora_e2e.util import wait_until
 
@@ -32,16 +32,11 @@ READ_ONLY = 'mount --bind "$0" "$0" && mount -o remount,bind,ro "$0" && exec "$@
 
 class UnsavedSettings(unittest.TestCase):
     def setUp(self):
-        scenario.require_app()
-        if not demo_station_binary():
-            raise unittest.SkipTest("the demo station is not built")
-        self.desktop = HeadlessDesktop(tray=None, notifyd=False).start()
-        self.addCleanup(self.desktop.stop)
-        self.notifications = NotificationRecorder(self.desktop.env, capabilities=("body",))
-        self.notifications.start()
-        self.addCleanup(self.notifications.stop)
-        self.station = DemoStation(self.desktop.env, track_length=600).start()
-        self.addCleanup(self.station.stop)
+        scenario.require_app_and_demo_station()
+        self.desktop = self.enterContext(HeadlessDesktop(tray=None, notifyd=False))
+        self.notifications = self.enterContext(
+            NotificationRecorder(self.desktop.env, capabilities=("body",)))
+        self.station = self.enterContext(DemoStation(self.desktop.env, track_length=600))
         self.bus = self.desktop.bus()
         self.addCleanup(self.bus.close)
         self.folder = Path(self.desktop.env["XDG_CONFIG_HOME"]) / "palmora"
@@ -49,7 +44,7 @@ class UnsavedSettings(unittest.TestCase):
         self.settings = self.folder / "palmora.conf"
 
     def args(self):
-        return ["--stream-url", self.station.stream_url, "--status-url", self.station.status_url]
+        return self.station.app_options
 
     def mpris_volume(self):
         return float(self.desktop.playerctl("volume")[0])
@@ -92,8 +87,7 @@ class UnsavedSettings(unittest.TestCase):
         self.assertTrue(app.running())
 
     def test_start_at_login_on_a_read_only_folder(self):
-        host = StatusNotifierWatcher(self.desktop.env).start()
-        self.addCleanup(host.stop)
+        host = self.enterContext(StatusNotifierWatcher(self.desktop.env))
         config = Path(self.desktop.env["XDG_CONFIG_HOME"])
         app = self.launch_read_only(config, "palmora-start-at-login")
         service, path = host.wait_for_item()

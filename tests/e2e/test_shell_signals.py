@@ -45,10 +45,8 @@ class Signals(unittest.TestCase):
         cls.desktop.stop()
 
     def ends_cleanly_on(self, row, signum, sent_after):
-        app = App(self.desktop.env, ["--stream-url", self.station.stream_url,
-                                     "--status-url", self.station.status_url],
-                  name="palmora-" + row.replace(" ", "-")).start()
-        self.addCleanup(app.stop)
+        app = self.enterContext(App(self.desktop.env, self.station.app_options,
+                                    name="palmora-" + row.replace(" ", "-")))
         self.bus.wait_for_name(sent_after, timeout=15)
         if sent_after == MPRIS_NAME:
             self.assertTrue(self.bus.has_owner(INSTANCE_NAME))

@@ -26,10 +26,8 @@ class TrayShell(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         scenario.require_app()
-        cls.desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
-        cls.addClassCleanup(cls.desktop.stop)
-        cls.station = DemoStation(cls.desktop.env).start()
-        cls.addClassCleanup(cls.station.stop)
+        cls.desktop = cls.enterClassContext(HeadlessDesktop(tray="trayer", notifyd=False))
+        cls.station = cls.enterClassContext(DemoStation(cls.desktop.env))
         cls.x11 = cls.desktop.x11()
 
     def setUp(self):
@@ -37,10 +35,8 @@ class TrayShell(unittest.TestCase):
         self.addCleanup(wait_until, lambda: not self.x11.tray_icons(), timeout=5,
                         what="the tray icon to leave the tray")
         launched = time.monotonic()
-        self.app = App(self.desktop.env, ["--stream-url", self.station.stream_url,
-                                          "--status-url", self.station.status_url],
-                       name=f"palmora-{self._testMethodName}").start()
-        self.addCleanup(self.app.stop)
+        self.app = self.enterContext(App(self.desktop.env, self.station.app_options,
+                                         name=f"palmora-{self._testMethodName}"))
         self.icon = self.x11.wait_for_tray_icon(wm_class="palmora")
         self.icon_seen = time.monotonic() - launched
         self.popover = wait_until(lambda: self.x11.popover(self.app.pid), timeout=10,

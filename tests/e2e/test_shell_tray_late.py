@@ -26,18 +26,15 @@ POINTER = (900, 300)
 class LateTray(unittest.TestCase):
     def setUp(self):
         scenario.require_app()
-        self.desktop = HeadlessDesktop(tray=None, notifyd=False).start()
-        self.addCleanup(self.desktop.stop)
-        self.station = DemoStation(self.desktop.env, name=f"station-{self._testMethodName}").start()
-        self.addCleanup(self.station.stop)
+        self.desktop = self.enterContext(HeadlessDesktop(tray=None, notifyd=False))
+        self.station = self.enterContext(
+            DemoStation(self.desktop.env, name=f"station-{self._testMethodName}"))
         self.x11 = self.desktop.x11()
         self.x11.move_mouse(*POINTER)
 
     def launch(self):
-        app = App(self.desktop.env, ["--stream-url", self.station.stream_url,
-                                     "--status-url", self.station.status_url],
-                  name=f"palmora-{self._testMethodName}").start()
-        self.addCleanup(app.stop)
+        app = self.enterContext(App(self.desktop.env, self.station.app_options,
+                                    name=f"palmora-{self._testMethodName}"))
         time.sleep(HOST_LATE)
         self.assertTrue(app.running(), app.stderr()[-2000:])
         self.assertEqual(self.x11.search(pid=app.pid, visible=True), [],
@@ -59,8 +56,7 @@ class LateTray(unittest.TestCase):
     def test_xembed_tray_that_starts_late_and_restarts(self):
         app = self.launch()
         host_started = time.monotonic()
-        tray = Trayer(self.desktop.env, name="trayer-first").start()
-        self.addCleanup(tray.stop)
+        tray = self.enterContext(Trayer(self.desktop.env, name="trayer-first"))
         icon = self.x11.wait_for_tray_icon(wm_class="palmora", timeout=10)
         self.assertGreaterEqual(min(icon.geometry.width, icon.geometry.height), 16)
         self.assert_shows_by_itself_once(app, host_started)
@@ -68,8 +64,7 @@ class LateTray(unittest.TestCase):
         # The panel crashes and comes back.
         tray.kill()
         wait_until(lambda: self.x11.tray_host() is None, timeout=5, what="the tray to go")
-        again = Trayer(self.desktop.env, name="trayer-again").start()
-        self.addCleanup(again.stop)
+        self.enterContext(Trayer(self.desktop.env, name="trayer-again"))
         self.x11.wait_for_tray_icon(wm_class="palmora", timeout=10)
         self.x11.screenshot("icon-back-in-the-restarted-tray")
         time.sleep(WATCH)
@@ -79,16 +74,15 @@ class LateTray(unittest.TestCase):
     def test_status_notifier_watcher_that_registers_late_and_restarts(self):
         app = self.launch()
         host_started = time.monotonic()
-        watcher = StatusNotifierWatcher(self.desktop.env, name="sni-watcher-first").start()
-        self.addCleanup(watcher.stop)
+        watcher = self.enterContext(
+            StatusNotifierWatcher(self.desktop.env, name="sni-watcher-first"))
         service, _ = watcher.wait_for_item(timeout=10)
         self.assertTrue(service)
         self.assertEqual(self.x11.tray_icons(), [])
         self.assert_shows_by_itself_once(app, host_started)
 
         watcher.stop()
-        again = StatusNotifierWatcher(self.desktop.env, name="sni-watcher-again").start()
-        self.addCleanup(again.stop)
+        again = self.enterContext(StatusNotifierWatcher(self.desktop.env, name="sni-watcher-again"))
         again.wait_for_item(timeout=10)
         self.assertTrue(app.running())
 

@@ -44,10 +44,8 @@ class TrayMenuStartAtLogin(unittest.TestCase):
         scenario.require_app()
         validator = shutil.which("desktop-file-validate")
         self.assertIsNotNone(validator, "desktop-file-validate (desktop-file-utils) is missing")
-        self.desktop = HeadlessDesktop(tray="trayer", notifyd=False).start()
-        self.addCleanup(self.desktop.stop)
-        self.station = DemoStation(self.desktop.env).start()
-        self.addCleanup(self.station.stop)
+        self.desktop = self.enterContext(HeadlessDesktop(tray="trayer", notifyd=False))
+        self.station = self.enterContext(DemoStation(self.desktop.env))
         self.x11 = self.desktop.x11()
 
         folder = self.desktop.run_dir / "Ann's apps $HOME"
@@ -55,10 +53,8 @@ class TrayMenuStartAtLogin(unittest.TestCase):
         self.binary = copy_palmora(folder)
         self.entry = Path(self.desktop.env["XDG_CONFIG_HOME"]) / "autostart" / f"{APP_ID}.desktop"
 
-        self.app = App(self.desktop.env, ["--stream-url", self.station.stream_url,
-                                          "--status-url", self.station.status_url],
-                       binary=str(self.binary)).start()
-        self.addCleanup(self.app.stop)
+        self.app = self.enterContext(App(self.desktop.env, self.station.app_options,
+                                         binary=str(self.binary)))
         self.icon = self.x11.wait_for_tray_icon(wm_class="palmora")
         # The popover shows by itself once; it is closed so that it takes no part in the clicks.
         popover = wait_until(lambda: self.x11.popover(self.app.pid), timeout=10,

@@ -14,7 +14,7 @@ from palmora_e2e import scenario
 from palmora_e2e.audio import Recorder
 from palmora_e2e.dbus import BusClient
 from palmora_e2e.desktop import HeadlessDesktop
-from palmora_e2e.proc import App, demo_station_binary
+from palmora_e2e.proc import App
 from palmora_e2e.station import DemoStation
 from palmora_e2e.util import wait_until
 
@@ -32,9 +32,7 @@ class OnWayland:
 
     @classmethod
     def setUpClass(cls):
-        scenario.require_app()
-        if not demo_station_binary():
-            raise unittest.SkipTest("the demo station is not built")
+        scenario.require_app_and_demo_station()
         cls.desktop = HeadlessDesktop(tray="sni-watcher", notifyd=False, wayland=True,
                                       xwayland=cls.xwayland).start()
         cls.watcher = cls.desktop.tray_host
@@ -42,8 +40,7 @@ class OnWayland:
             cls.station = DemoStation(cls.desktop.env, track_length=600).start()
             cls.bus = BusClient(cls.desktop.bus_address)
             cls.recorder = Recorder(cls.desktop.env, f"{cls.__name__}-sound").start()
-            cls.app = App(cls.desktop.env, ["--stream-url", cls.station.stream_url,
-                                            "--status-url", cls.station.status_url],
+            cls.app = App(cls.desktop.env, cls.station.app_options,
                           name=f"palmora-{cls.__name__}").start()
             cls.bus.wait_for_name(MPRIS_NAME, timeout=15)
         except BaseException:

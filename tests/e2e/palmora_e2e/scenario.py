@@ -11,6 +11,7 @@ import os
 import sys
 import unittest
 
+from .proc import demo_station_binary
 from .util import scenario_name
 
 SKIPPED = 77
@@ -20,6 +21,13 @@ def require_app():
     """Skips the calling test unless the app binary is known ($PALMORA_BIN)."""
     if not os.environ.get("PALMORA_BIN"):
         raise unittest.SkipTest("PALMORA_BIN is not set: the palmora target is not built")
+
+
+def require_app_and_demo_station():
+    """Skips the calling test unless the app and the demo station are both built."""
+    require_app()
+    if not demo_station_binary():
+        raise unittest.SkipTest("the demo station is not built")
 
 
 def main():

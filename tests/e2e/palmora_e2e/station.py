@@ -57,6 +57,11 @@ class DemoStation(Child):
     def status_url(self):
         return f"{self.base}/stations/{self.station_id}/status"
 
+    @property
+    def app_options(self):
+        """The app's command line that plays this station and polls its status."""
+        return ["--stream-url", self.stream_url, "--status-url", self.status_url]
+
     def status(self):
         """The status document the station serves now."""
         with urllib.request.urlopen(self.status_url, timeout=5) as reply:
